@@ -1,0 +1,85 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+bool parseRemote(const std::string& text, std::map<std::string, int>& values) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text.substr(equals + 1), &used);
+        if (used != text.size() - equals - 1) return false;
+        values[text.substr(0, equals)] = value;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseWindowSize(const std::string& text, engine::AppOptions& options) {
+    int width = 0, height = 0;
+    char separator = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &width, &separator, &height) != 3 || separator != 'x') return false;
+    if (width < 64 || height < 64 || width > 8192 || height > 8192) return false;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    return true;
+}
+
+} // namespace
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode) {
+    CommandLine command;
+    engine::AppOptions& o = command.options;
+    CLI::App app{"Wakefire"};
+    std::vector<std::string> remotes;
+    std::string window;
+
+    app.add_flag("--headless", o.headless, "Run with no window and no GL");
+    app.add_option("--scene", o.scene, "Start in this scene instead of the boot scene");
+    app.add_option("--frames", o.frames, "Stop after N frames");
+    app.add_option("--dt", o.fixedDelta, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the global random generator");
+    app.add_option("--data-dir", o.dataDir, "Folder for saves and settings");
+    app.add_option("--input", o.inputFile, "Replay timed touches from this file")->check(CLI::ExistingFile);
+    app.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    app.add_option("--levels", o.levels, "Autoplay: stop after N levels");
+    app.add_option("--report", o.reportFile, "Write what happened, one JSON object per level");
+    app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --at-frame");
+    app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot");
+    app.add_option("--remote", remotes, "Remote configuration value KEY=VALUE (integer)");
+    app.add_option("--ads", o.ads, "Rewarded videos: watch, skip or none")->check(CLI::IsMember({"watch", "skip", "none"}));
+    app.add_option("--window", window, "Window size WxH");
+    app.add_flag("--demo", o.demo, "Show the renderer's test scene");
+
+    auto* save = app.add_subcommand("save", "Inspect or write a save file");
+    save->require_subcommand(1);
+    auto* show = save->add_subcommand("show", "Print a save file as JSON");
+    show->add_option("file", command.saveFile)->required();
+    auto* write = save->add_subcommand("write", "Write a save file from JSON on standard input");
+    write->add_option("file", command.saveFile)->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        exitCode = app.exit(error);
+        return std::nullopt;
+    }
+    for (const std::string& remote : remotes) {
+        if (!parseRemote(remote, o.remoteValues)) {
+            std::fprintf(stderr, "--remote expects KEY=INTEGER, got '%s'\n", remote.c_str());
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    if (!window.empty() && !parseWindowSize(window, o)) {
+        std::fprintf(stderr, "--window expects WxH (64..8192), got '%s'\n", window.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (show->parsed()) command.mode = CommandLine::Mode::SaveShow;
+    if (write->parsed()) command.mode = CommandLine::Mode::SaveWrite;
+    return command;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/app/AppOptions.h"
+
+#include <optional>
+#include <string>
+
+// What the command line asked for: play (windowed or headless) or a save-file tool.
+struct CommandLine {
+    enum class Mode { Play, SaveShow, SaveWrite };
+    Mode mode = Mode::Play;
+    engine::AppOptions options;
+    std::string saveFile;
+};
+
+// Parses argv; prints help or the error and returns an exit code when there is nothing to run.
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode);

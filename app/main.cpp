@@ -1,0 +1,14 @@
+#include "CommandLine.h"
+#include "GameRunner.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const auto command = parseCommandLine(argc, argv, exitCode);
+    if (!command) return exitCode;
+    switch (command->mode) {
+    case CommandLine::Mode::Play: return runGame(command->options);
+    case CommandLine::Mode::SaveShow: return showSaveFile(command->saveFile);
+    case CommandLine::Mode::SaveWrite: return writeSaveFile(command->saveFile);
+    }
+    return 0;
+}

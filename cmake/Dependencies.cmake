@@ -1,0 +1,15 @@
+# Every third-party library comes from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED CONFIG)
+find_package(simdjson REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
+# Debian's CMake config for Bullet is broken; pkg-config is reliable.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)

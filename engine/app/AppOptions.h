@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+// Everything the command line can set for one run.
+struct AppOptions {
+    bool headless = false;
+    std::string scene;         // start here instead of the boot scene
+    long frames = -1;          // stop after this many frames (-1: run until quit)
+    double fixedDelta = 0;     // seconds per frame in headless runs (0: 1/60)
+    std::uint64_t seed = 1;
+    std::string dataDir;       // empty: the default data folder
+    std::string inputFile;     // timed touches to replay
+    bool autoplay = false;
+    int levels = -1;           // autoplay: stop after this many levels
+    std::string reportFile;
+    std::string screenshotFile;
+    long screenshotFrame = -1;
+    std::map<std::string, int> remoteValues;
+    std::string ads = "watch"; // watch | skip | none
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool demo = false;         // the renderer's test scene instead of the game
+
+    double frameDelta() const { return fixedDelta > 0 ? fixedDelta : 1.0 / 60.0; }
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+class Collider2D;
+struct Collision;
+
+// Behaviour attached to a GameObject. Hooks run in the order of the frame (see World).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    // Routines run until they end, the host object is deactivated or destroyed, or they are stopped.
+    // Starting one on an inactive object logs a warning and does nothing.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // A call after `seconds` of scaled game time, hosted like a routine.
+    RoutineHandle invokeAfter(double seconds, std::function<void()> call);
+
+    // The name the component registered under, for logs and documents.
+    virtual std::string typeName() const;
+
+    // Life-cycle hooks.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onPhysicsStep() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Contact hooks (called after each physics step).
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(const Collision& collision) {}
+    virtual void onCollisionStay(const Collision& collision) {}
+    virtual void onCollisionExit(const Collision& collision) {}
+    virtual void onTriggerEnter2D(Collider2D& other) {}
+    virtual void onTriggerExit2D(Collider2D& other) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableCalled_ = false; // onEnable ran and onDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,172 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// A named object in a scene: tag, layer, active flag, a Transform and components.
+class GameObject final : public Object {
+public:
+    // Creates an active root object in the current world.
+    static GameObject& create(std::string name = "GameObject");
+
+    // Finders over the loaded objects (objects kept across loads included).
+    static GameObject* find(std::string_view name); // active objects only
+    static GameObject* findWithTag(std::string_view tag);
+    static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+    void setLayerRecursively(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
+    bool isDestroyQueued() const { return destroyQueued_; }
+
+    template <class T, class... A> T& addComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T& added = *component;
+        attach(std::move(component));
+        return added;
+    }
+    Component& addComponent(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+
+    template <class T> T* getComponent() const {
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyQueued_) return match;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyQueued_)
+                found.push_back(match);
+        return found;
+    }
+    // Self first, then descendants depth-first.
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitHierarchy(includeInactive, [&](const GameObject& object) {
+            found = object.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        visitHierarchy(includeInactive, [&](const GameObject& object) {
+            for (T* match : object.getComponents<T>()) found.push_back(match);
+            return true;
+        });
+        return found;
+    }
+    // Self first, then each ancestor.
+    template <class T> T* getComponentInParent(bool includeInactive = false) const {
+        for (const Transform* at = transform_; at; at = at->parent()) {
+            const GameObject& object = at->gameObject();
+            if (!includeInactive && !object.activeInHierarchy()) continue;
+            if (T* match = object.getComponent<T>()) return match;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Visits this object and its descendants depth-first; the visitor returns false to stop.
+    template <class V> bool visitHierarchy(bool includeInactive, V&& visitor) const {
+        if (!includeInactive && !activeInHierarchy()) return true;
+        if (!visitor(*this)) return false;
+        for (Transform* child : transform_->children())
+            if (!child->gameObject().visitHierarchy(includeInactive, visitor)) return false;
+        return true;
+    }
+
+private:
+    friend class World;
+    friend class Component;
+    friend class Transform;
+    friend void keepAcrossSceneLoads(GameObject&);
+    GameObject(World& world, std::string name);
+
+    Component& attach(std::unique_ptr<Component> component);
+    void propagateActivation(bool becameActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyQueued_ = false;
+    bool keepAcrossLoads_ = false;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Deferred removal at the end of the frame (children and components go with the object).
+void destroy(GameObject& object);
+void destroy(Component& component);
+void destroy(GameObject* object);
+// Removal now, for temporary objects.
+void destroyImmediate(GameObject& object);
+void destroyImmediate(Component& component);
+
+// Keeps a root object (and its children) alive across scene loads; a child is detached first.
+void keepAcrossSceneLoads(GameObject& object);
+
+template <class T> T* findObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false);
+
+} // namespace engine
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+template <class V> void World::visitObjects(bool includeInactive, V&& visitor) const {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) {
+        if (root->isDestroyQueued()) continue;
+        if (!root->visitHierarchy(includeInactive, [&](const GameObject& object) {
+                return object.isDestroyQueued() || visitor(object);
+            }))
+            return;
+    }
+}
+
+template <class T> T* findObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    World::current().visitObjects(includeInactive, [&](const GameObject& object) {
+        found = object.getComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T> std::vector<T*> findObjectsOfType(bool includeInactive) {
+    std::vector<T*> found;
+    World::current().visitObjects(includeInactive, [&](const GameObject& object) {
+        for (T* match : object.getComponents<T>()) found.push_back(match);
+        return true;
+    });
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,194 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class World;
+class SceneLoadOperation;
+
+// An engine module that runs at fixed points of the frame (physics, tweens, rendering...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void physicsStep(float step) {}     // after physics-step calls and physics-step routines
+    virtual void update(float deltaTime) {}     // after frame calls and routines
+    virtual void lateUpdate(float deltaTime) {} // after late frame calls
+    virtual void render() {}
+    virtual void endOfFrame() {} // after end-of-frame routines and removals
+    virtual void sceneLoaded(std::string_view sceneName) {}
+};
+
+// Builds the objects of a named scene into the world (the content module provides it).
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual bool exists(std::string_view sceneName) const = 0;
+    // Creates the scene's objects; called inside an activation batch. Returns false on failure (logged).
+    virtual bool build(World& world, std::string_view sceneName) = 0;
+};
+
+struct Clock {
+    double time = 0;            // scaled game time
+    double unscaledTime = 0;
+    double fixedTime = 0;       // scaled time of the physics steps taken
+    float deltaTime = 0;        // scaled; the physics step length inside physics steps
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double sceneLoadTime = 0;
+    long frameCount = 0;
+    bool inPhysicsStep = false;
+    double physicsAccumulator = 0;
+    int targetFrameRate = 60;
+};
+
+// One running game: objects, the frame loop, time, routines, scenes and engine systems.
+// Constructing a World makes it current; destroying it restores the previous one.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool hasCurrent();
+
+    // Runs one frame (input must already be filled): time, starts, physics steps, frame calls,
+    // routines, systems, late calls, a pending scene switch, render, end of frame, removals.
+    void frame(double realDeltaSeconds);
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+
+    GameObject& createObject(std::string name);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    template <class V> void visitObjects(bool includeInactive, V&& visitor) const;
+    std::size_t objectCount() const { return owned_.size(); }
+
+    template <class T> T& addSystem(std::unique_ptr<T> system) {
+        T& added = *system;
+        systems_.push_back(std::move(system));
+        return added;
+    }
+    template <class T> T* system() const {
+        for (const auto& system : systems_)
+            if (auto* match = dynamic_cast<T*>(system.get())) return match;
+        return nullptr;
+    }
+
+    // While a batch is open, components added to active objects wait; when the last batch closes,
+    // each gets its creation hook then its enable hook, in the order they were added.
+    class ActivationBatch {
+    public:
+        explicit ActivationBatch(World& world);
+        ~ActivationBatch();
+        ActivationBatch(const ActivationBatch&) = delete;
+        ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // Scenes.
+    void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+    SceneSource* sceneSource() const { return sceneSource_.get(); }
+    bool sceneExists(std::string_view name) const;
+    void loadScene(std::string_view name);
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    // Loads a scene now, outside the frame (start-up and tests).
+    bool loadSceneNow(std::string_view name);
+    Event<const std::string&> sceneActivated;
+
+    Rng& random() { return random_; }
+
+    // Internal hooks for GameObject and Component.
+    void componentAttached(Component& component);
+    void activateComponent(Component& component);
+    void deactivateComponent(Component& component);
+    void queueStart(Component& component);
+    void queueDestroy(GameObject& object);
+    void queueDestroy(Component& component);
+    void destroyNow(GameObject& object);
+    void destroyNow(Component& component);
+    void addRoot(GameObject& object);
+    void removeRoot(GameObject& object);
+    RoutineHandle startRoutine(Component& host, Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopRoutinesOf(const Component& host);
+    std::size_t runningRoutineCount() const;
+
+private:
+    struct RoutineEntry;
+    enum class WaitPhase { Frame, PhysicsStep, EndOfFrame, Done };
+
+    void advanceTime(double realDeltaSeconds);
+    void runStarts();
+    void runPhysicsSteps();
+    void callEach(void (Component::*hook)(), const char* what);
+    void resumeRoutines(WaitPhase phase);
+    void resume(RoutineEntry& entry);
+    void scheduleWait(RoutineEntry& entry);
+    bool ready(const RoutineEntry& entry, WaitPhase phase) const;
+    void finish(RoutineEntry& entry);
+    void compactRoutines();
+    void switchSceneIfAllowed();
+    void activateScene(const std::string& name);
+    void destroyQueued();
+    void unloadSceneObjects();
+    void flushActivationBatch();
+    void compactComponents();
+
+    Clock clock_;
+    Rng random_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_; // created components in creation order; null once removed
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> batchQueue_;
+    int openBatches_ = 0;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::uint64_t lastRoutineId_ = 0;
+    long endOfFramePass_ = 0;
+    long physicsStepCount_ = 0;
+    bool resumingRoutines_ = false;
+    std::shared_ptr<SceneSource> sceneSource_;
+    std::shared_ptr<SceneLoadOperation> pendingScene_;
+    std::string activeScene_;
+    World* previous_ = nullptr;
+};
+
+// A scene being loaded in the background; it becomes active once allowed and loaded.
+class SceneLoadOperation {
+public:
+    explicit SceneLoadOperation(std::string sceneName, long requestedFrame)
+        : sceneName_(std::move(sceneName)), requestedFrame_(requestedFrame) {}
+    bool allowSceneActivation = true;
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.9f; }
+    const std::string& sceneName() const { return sceneName_; }
+
+private:
+    friend class World;
+    std::string sceneName_;
+    long requestedFrame_;
+    bool done_ = false;
+};
+
+} // namespace engine
