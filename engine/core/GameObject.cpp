@@ -53,32 +53,35 @@ void GameObject::setLayerRecursively(int layer) {
     });
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* at = transform_; at; at = at->parent())
-        if (!at->gameObject().activeSelf_) return false;
-    return true;
-}
-
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = hierarchyActive_;
     activeSelf_ = active;
-    const bool isActive = activeInHierarchy();
+    const Transform* parent = transform_ ? transform_->parent() : nullptr;
+    const bool isActive = active && (!parent || parent->gameObject().hierarchyActive_);
     if (wasActive != isActive) propagateActivation(isActive);
 }
 
-// Called when this object's place in an active hierarchy changed; walks the part of the
-// subtree whose own flags follow it.
+// Called when this object's place in an active hierarchy changed: first every flag of the part of
+// the subtree that follows it, then the hooks, so hooks see a consistent hierarchy.
 void GameObject::propagateActivation(bool becameActive) {
+    setHierarchyFlag(becameActive);
+    runActivationHooks(becameActive);
+}
+
+void GameObject::setHierarchyFlag(bool active) {
+    hierarchyActive_ = active;
+    for (Transform* child : transform_->children())
+        if (child->gameObject().activeSelf_) child->gameObject().setHierarchyFlag(active);
+}
+
+void GameObject::runActivationHooks(bool becameActive) {
     if (destroyQueued_) return;
-    const std::vector<Component*> snapshot = [&] {
-        std::vector<Component*> list;
-        for (const auto& component : components_) list.push_back(component.get());
-        return list;
-    }();
+    std::vector<Component*> snapshot;
+    for (const auto& component : components_) snapshot.push_back(component.get());
     const auto life = lifeToken();
     for (Component* component : snapshot) {
-        if (!life->alive || activeInHierarchy() != becameActive) return; // a hook changed things under us
+        if (!life->alive || hierarchyActive_ != becameActive) return; // a hook changed things under us
         if (becameActive)
             world_->activateComponent(*component);
         else
@@ -86,7 +89,7 @@ void GameObject::propagateActivation(bool becameActive) {
     }
     const std::vector<Transform*> children = transform_->children();
     for (Transform* child : children)
-        if (child->gameObject().activeSelf_) child->gameObject().propagateActivation(becameActive);
+        if (child->gameObject().activeSelf_) child->gameObject().runActivationHooks(becameActive);
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {

@@ -33,7 +33,7 @@ public:
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool active);
 
     Transform& transform() const { return *transform_; }
@@ -108,12 +108,15 @@ private:
 
     Component& attach(std::unique_ptr<Component> component);
     void propagateActivation(bool becameActive);
+    void setHierarchyFlag(bool active);
+    void runActivationHooks(bool becameActive);
 
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool hierarchyActive_ = true; // cached: own flag and every ancestor's
     bool destroyQueued_ = false;
     bool keepAcrossLoads_ = false;
     Transform* transform_ = nullptr;

@@ -137,7 +137,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     markWorldDirty();
 
-    const bool isActive = gameObject().activeInHierarchy();
+    const bool isActive = gameObject().activeSelf() && (!parent || parent->gameObject().activeInHierarchy());
     if (wasActive != isActive) gameObject().propagateActivation(isActive);
 }
 
