@@ -48,13 +48,16 @@ RoutineHandle Component::invokeAfter(double seconds, std::function<void()> call)
     return startRoutine(delayedCall(seconds, std::move(call)));
 }
 
-std::string Component::typeName() const {
+std::string simpleTypeName(const std::type_info& type) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
     std::free(demangled);
+    if (const auto angle = name.find('<'); angle != std::string::npos) name.resize(angle);
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
 }
+
+std::string Component::typeName() const { return simpleTypeName(typeid(*this)); }
 
 } // namespace engine

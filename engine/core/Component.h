@@ -6,7 +6,12 @@
 #include <functional>
 #include <string>
 
+#include <typeinfo>
+
 namespace engine {
+
+// "Quirn::Common::GameManager" → "GameManager".
+std::string simpleTypeName(const std::type_info& type);
 
 class GameObject;
 class Transform;
