@@ -1,0 +1,143 @@
+#include "engine/storage/FileSystem.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// Closes a POSIX descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    explicit operator bool() const { return descriptor_ >= 0; }
+    // Closes now and reports whether close succeeded (it can report a delayed write error).
+    bool close() {
+        if (descriptor_ < 0) return true;
+        int result = ::close(descriptor_);
+        descriptor_ = -1;
+        return result == 0;
+    }
+
+private:
+    int descriptor_;
+};
+
+std::string describeErrno(int error) { return std::strerror(error); }
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error) {
+    throw std::runtime_error(what + " '" + file.string() + "': " + describeErrno(error));
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A name that no other writer (thread or process) picks at the same moment: pid plus a counter,
+// and O_EXCL below makes a clash fail instead of sharing a file.
+std::filesystem::path temporaryNameFor(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    return folderOf(file) / name;
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    const char* next = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(descriptor, next, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        next += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileSystem::exists(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::exists(file, error);
+}
+
+std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file) {
+    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor) return std::nullopt;
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(status.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(descriptor.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            log::error("FileSystem: cannot read '{}': {}", file.string(), describeErrno(errno));
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
+void FileSystem::replaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
+    if (file.empty() || !file.has_filename()) fail("cannot replace", file, EINVAL);
+
+    std::filesystem::path temporary;
+    int created = -1;
+    for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
+        temporary = temporaryNameFor(file);
+        // 0666 less the umask: the same permissions a plain fopen would give the save file.
+        created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (created < 0 && errno != EEXIST) fail("cannot create a temporary file to replace", file, errno);
+    }
+    if (created < 0) fail("cannot create a temporary file to replace", file, EEXIST);
+    FileDescriptor output(created);
+
+    // From here on a failure removes the temporary file, so the folder holds only the old file.
+    auto abandon = [&](const char* what, int error) {
+        output.close();
+        ::unlink(temporary.c_str());
+        fail(what, file, error);
+    };
+    if (!writeAll(output.get(), bytes)) abandon("cannot write", errno);
+    if (::fsync(output.get()) != 0) abandon("cannot flush", errno);
+    if (!output.close()) abandon("cannot close", errno);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) abandon("cannot rename the temporary file over", errno);
+
+    // The new file is in place now; syncing the folder makes the rename survive a power cut. Failing
+    // here is logged, not thrown: the caller's data is written and the old file is already gone.
+    std::filesystem::path folder = folderOf(file);
+    FileDescriptor folderDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderDescriptor || ::fsync(folderDescriptor.get()) != 0)
+        log::error("FileSystem: replaced '{}' but cannot flush its folder: {}", file.string(), describeErrno(errno));
+}
+
+bool FileSystem::remove(const std::filesystem::path& file) {
+    if (::unlink(file.c_str()) == 0) return true;
+    if (errno != ENOENT) log::error("FileSystem: cannot remove '{}': {}", file.string(), describeErrno(errno));
+    return false;
+}
+
+} // namespace engine

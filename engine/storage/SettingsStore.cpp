@@ -1,0 +1,265 @@
+#include "engine/storage/SettingsStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// WAL with synchronous=NORMAL: a commit is durable against a crash or kill -9 of the game (the WAL is
+// written before the call returns) and costs ~30 µs instead of ~1 ms with the default rollback journal.
+// On power loss or an OS crash the last few commits may be lost, but the file is never corrupted; for
+// player preferences that trade is right (FULL would fsync on every set).
+constexpr const char* setupSql =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
+    // key: the key's bytes exactly (BLOB compares bytewise, so any string is its own key);
+    // kind: SettingsStore::Kind; value: INTEGER, REAL (NULL for a NaN float) or TEXT.
+    "CREATE TABLE IF NOT EXISTS settings(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+    " WITHOUT ROWID;";
+
+constexpr int busyTimeoutMilliseconds = 500; // another process (the save inspector) may hold the file briefly
+
+// Leaves a prepared statement ready for its next use, whatever path the call takes out.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+bool bindKey(sqlite3_stmt* statement, std::string_view key) {
+    // A null pointer would bind SQL NULL, so an empty key gets a valid (empty) buffer.
+    const char* bytes = key.empty() ? "" : key.data();
+    return sqlite3_bind_blob64(statement, 1, bytes, key.size(), SQLITE_STATIC) == SQLITE_OK;
+}
+
+bool isCorruption(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct ProcessStore {
+    std::unique_ptr<SettingsStore> store;
+    std::filesystem::path folder;
+};
+
+ProcessStore& processStore() {
+    static ProcessStore instance;
+    return instance;
+}
+
+} // namespace
+
+void SettingsStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
+void SettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    if (open()) return;
+    // A file that is not a database (or is damaged) would make every set fail for ever: keep it aside
+    // for inspection and start an empty store, so the game can at least save from now on.
+    int code = database_ ? sqlite3_extended_errcode(database_.get()) : SQLITE_ERROR;
+    close();
+    if (!isCorruption(code)) return;
+    std::filesystem::path aside = file_;
+    aside += ".corrupt";
+    std::error_code error;
+    std::filesystem::rename(file_, aside, error);
+    if (error) {
+        log::error("SettingsStore: '{}' is damaged and cannot be moved aside: {}", file_.string(), error.message());
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path companion = file_;
+        companion += suffix;
+        std::filesystem::remove(companion, error);
+    }
+    log::error("SettingsStore: '{}' was damaged; kept it as '{}' and started empty", file_.string(), aside.string());
+    if (!open()) close();
+}
+
+SettingsStore::~SettingsStore() { close(); }
+
+bool SettingsStore::open() {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                               nullptr);
+    database_.reset(raw); // sqlite3 hands back a handle even on failure; it must be closed all the same
+    if (code != SQLITE_OK) {
+        logError("open", {});
+        return false;
+    }
+    sqlite3_busy_timeout(raw, busyTimeoutMilliseconds);
+    if (sqlite3_exec(raw, setupSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logError("set up", {});
+        return false;
+    }
+    return prepareAll();
+}
+
+bool SettingsStore::prepareAll() {
+    auto prepare = [&](Statement& statement, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(database_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+            logError("prepare", sql);
+            return false;
+        }
+        statement.reset(raw);
+        return true;
+    };
+    return prepare(select_, "SELECT kind, value FROM settings WHERE key = ?1") &&
+           prepare(upsert_, "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"
+                            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
+           prepare(exists_, "SELECT 1 FROM settings WHERE key = ?1") &&
+           prepare(delete_, "DELETE FROM settings WHERE key = ?1") &&
+           prepare(deleteAll_, "DELETE FROM settings");
+}
+
+void SettingsStore::close() {
+    select_.reset();
+    upsert_.reset();
+    exists_.reset();
+    delete_.reset();
+    deleteAll_.reset();
+    database_.reset();
+}
+
+void SettingsStore::logError(std::string_view action, std::string_view key) const {
+    const char* message = database_ ? sqlite3_errmsg(database_.get()) : "out of memory";
+    int code = database_ ? sqlite3_extended_errcode(database_.get()) : SQLITE_NOMEM;
+    if (key.empty())
+        log::error("SettingsStore: cannot {} '{}': {} (code {})", action, file_.string(), message, code);
+    else
+        log::error("SettingsStore: cannot {} '{}' in '{}': {} (code {})", action, key, file_.string(), message, code);
+}
+
+SettingsStore& SettingsStore::instance() {
+    ProcessStore& process = processStore();
+    const std::filesystem::path& folder = DataFolder::path();
+    if (!process.store || process.folder.native() != folder.native()) { // a string compare: this runs on every call
+        process.store.reset(); // close the old file before the new one opens
+        process.store = std::make_unique<SettingsStore>(folder / "settings.db");
+        process.folder = folder;
+    }
+    return *process.store;
+}
+
+void SettingsStore::resetInstance() {
+    ProcessStore& process = processStore();
+    process.store.reset();
+    process.folder.clear();
+}
+
+bool SettingsStore::selectTyped(std::string_view key, Kind kind) {
+    sqlite3_stmt* statement = select_.get();
+    if (!bindKey(statement, key)) {
+        logError("read", key);
+        return false;
+    }
+    int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) return sqlite3_column_int(statement, 0) == static_cast<int>(kind);
+    if (code != SQLITE_DONE) logError("read", key);
+    return false;
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue) {
+    if (!select_) return defaultValue;
+    StatementUse use(select_.get());
+    if (!selectTyped(key, Kind::Int)) return defaultValue;
+    return sqlite3_column_int(select_.get(), 1);
+}
+
+float SettingsStore::getFloat(std::string_view key, float defaultValue) {
+    if (!select_) return defaultValue;
+    StatementUse use(select_.get());
+    if (!selectTyped(key, Kind::Float)) return defaultValue;
+    // SQLite stores a NaN as NULL.
+    if (sqlite3_column_type(select_.get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(select_.get(), 1)); // exact: the double was made from a float
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
+    if (!select_) return std::string(defaultValue);
+    StatementUse use(select_.get());
+    if (!selectTyped(key, Kind::String)) return std::string(defaultValue);
+    const unsigned char* text = sqlite3_column_text(select_.get(), 1);
+    int size = sqlite3_column_bytes(select_.get(), 1);
+    if (!text) return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+}
+
+void SettingsStore::upsert(std::string_view key, Kind kind, const auto& bindValue) {
+    if (!upsert_) return;
+    sqlite3_stmt* statement = upsert_.get();
+    StatementUse use(statement);
+    if (!bindKey(statement, key) || sqlite3_bind_int(statement, 2, static_cast<int>(kind)) != SQLITE_OK ||
+        bindValue(statement) != SQLITE_OK) {
+        logError("write", key);
+        return;
+    }
+    // Autocommit: the statement is its own transaction, committed before step returns.
+    if (sqlite3_step(statement) != SQLITE_DONE) logError("write", key);
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+    upsert(key, Kind::Int, [value](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 3, value); });
+}
+
+void SettingsStore::setFloat(std::string_view key, float value) {
+    upsert(key, Kind::Float, [value](sqlite3_stmt* statement) {
+        if (std::isnan(value)) return sqlite3_bind_null(statement, 3);
+        return sqlite3_bind_double(statement, 3, static_cast<double>(value));
+    });
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    upsert(key, Kind::String, [value](sqlite3_stmt* statement) {
+        const char* bytes = value.empty() ? "" : value.data();
+        return sqlite3_bind_text64(statement, 3, bytes, value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+bool SettingsStore::hasKey(std::string_view key) {
+    if (!exists_) return false;
+    sqlite3_stmt* statement = exists_.get();
+    StatementUse use(statement);
+    if (!bindKey(statement, key)) {
+        logError("read", key);
+        return false;
+    }
+    int code = sqlite3_step(statement);
+    if (code != SQLITE_ROW && code != SQLITE_DONE) logError("read", key);
+    return code == SQLITE_ROW;
+}
+
+void SettingsStore::deleteKey(std::string_view key) {
+    if (!delete_) return;
+    sqlite3_stmt* statement = delete_.get();
+    StatementUse use(statement);
+    if (!bindKey(statement, key)) {
+        logError("delete", key);
+        return;
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) logError("delete", key);
+}
+
+void SettingsStore::deleteAll() {
+    if (!deleteAll_) return;
+    StatementUse use(deleteAll_.get());
+    if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) logError("delete all keys", {});
+}
+
+} // namespace engine

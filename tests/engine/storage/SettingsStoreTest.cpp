@@ -1,0 +1,319 @@
+#include "engine/storage/SettingsStore.h"
+
+#include "StorageTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+
+using engine::SettingsStore;
+using storage_test::TempFolder;
+
+namespace {
+
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+std::string integrityCheck(const std::filesystem::path& file) {
+    sqlite3* database = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return result;
+}
+
+} // namespace
+
+TEST(SettingsStore, TypedValuesRoundTrip) {
+    TempFolder temp;
+    SettingsStore store(temp / "settings.db");
+    ASSERT_TRUE(store.isOpen());
+
+    store.setInt("PlayerRank", 7);
+    store.setInt("min", std::numeric_limits<int>::min());
+    store.setInt("max", std::numeric_limits<int>::max());
+    EXPECT_EQ(store.getInt("PlayerRank"), 7);
+    EXPECT_EQ(store.getInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.getInt("max"), std::numeric_limits<int>::max());
+
+    const float floats[] = {24000.0f, 0.1f, -0.0f, 1e-45f, FLT_MIN, FLT_MAX, -FLT_MAX,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float value : floats) {
+        store.setFloat("StartMoney", value);
+        EXPECT_EQ(bitsOf(store.getFloat("StartMoney", 5.0f)), bitsOf(value)) << value;
+    }
+    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(store.getFloat("nan", 1.0f)));
+
+    const std::string json = R"({"_startTime":"2026-12-22T10:00:00Z","_totalGoal":3})";
+    store.setString("RacesPersistenceData", json);
+    EXPECT_EQ(store.getString("RacesPersistenceData"), json);
+    static constexpr char unusualBytes[] = "Ünïcødé 🐉 \0 after NUL";
+    const std::string unusual(unusualBytes, sizeof unusualBytes - 1);
+    store.setString("unusual", unusual);
+    EXPECT_EQ(store.getString("unusual"), unusual);
+    store.setString("empty", "");
+    EXPECT_EQ(store.getString("empty", "default"), "");
+    EXPECT_TRUE(store.hasKey("empty"));
+    std::string big(1 << 20, 'v');
+    store.setString("big", big);
+    EXPECT_EQ(store.getString("big"), big);
+}
+
+TEST(SettingsStore, MissingKeysGiveTheDefault) {
+    TempFolder temp;
+    SettingsStore store(temp / "settings.db");
+    EXPECT_EQ(store.getInt("vibration", 1), 1);
+    EXPECT_EQ(store.getInt("vibration"), 0);
+    EXPECT_EQ(store.getFloat("LevelUpPrice", 5000.0f), 5000.0f);
+    EXPECT_EQ(store.getString("name", "none"), "none");
+    EXPECT_EQ(store.getString("name"), "");
+    EXPECT_FALSE(store.hasKey("vibration"));
+}
+
+TEST(SettingsStore, ReadingWithAnotherTypeGivesTheDefault) {
+    TempFolder temp;
+    SettingsStore store(temp / "settings.db");
+    store.setFloat("Upgrade_Income", 1.5f);
+    EXPECT_EQ(store.getInt("Upgrade_Income", 9), 9);
+    EXPECT_EQ(store.getString("Upgrade_Income", "d"), "d");
+    EXPECT_EQ(store.getFloat("Upgrade_Income"), 1.5f);
+    EXPECT_TRUE(store.hasKey("Upgrade_Income"));
+
+    store.setInt("Upgrade_Income", 3); // a set with another type replaces type and value
+    EXPECT_EQ(store.getInt("Upgrade_Income"), 3);
+    EXPECT_EQ(store.getFloat("Upgrade_Income", -1.0f), -1.0f);
+
+    store.setString("Upgrade_Income", "12");
+    EXPECT_EQ(store.getInt("Upgrade_Income", -1), -1);
+    EXPECT_EQ(store.getString("Upgrade_Income"), "12");
+}
+
+TEST(SettingsStore, HasDeleteAndDeleteAll) {
+    TempFolder temp;
+    SettingsStore store(temp / "settings.db");
+    store.setInt("Boat1", 1);
+    store.setInt("Boat2", 1);
+    store.setString("s", "x");
+    EXPECT_TRUE(store.hasKey("Boat1"));
+    store.deleteKey("Boat1");
+    EXPECT_FALSE(store.hasKey("Boat1"));
+    EXPECT_EQ(store.getInt("Boat1", 4), 4);
+    store.deleteKey("Boat1"); // deleting a missing key is fine
+    EXPECT_TRUE(store.hasKey("Boat2"));
+    store.deleteAll();
+    EXPECT_FALSE(store.hasKey("Boat2"));
+    EXPECT_FALSE(store.hasKey("s"));
+    store.setInt("after", 2); // still usable
+    EXPECT_EQ(store.getInt("after"), 2);
+}
+
+TEST(SettingsStore, KeysWithSqlMetacharactersAreJustKeys) {
+    TempFolder temp;
+    SettingsStore store(temp / "settings.db");
+    const std::vector<std::string> keys = {
+        "'",
+        "\"",
+        "''",
+        "'; DROP TABLE settings; --",
+        "Robert'); DELETE FROM settings; --",
+        ";",
+        "..",
+        "../../etc/passwd",
+        "%",
+        "_",
+        "a%b_c",
+        "*",
+        "?1",
+        ":key",
+        "@key",
+        "$key",
+        "\\",
+        "Ünïcødé 🐉 名前",
+        "",
+        " ",
+        "key ",
+        "KEY",
+        "key",
+        std::string("nul\0inside", 10),
+        std::string("nul\0other!", 10),
+        std::string(1000, 'k'),
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 100);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_TRUE(store.hasKey(keys[i])) << i;
+        EXPECT_EQ(store.getInt(keys[i]), static_cast<int>(i) + 100) << "key #" << i;
+    }
+    EXPECT_FALSE(store.hasKey("nul")); // the part before the NUL is another key
+    store.deleteKey("'; DROP TABLE settings; --");
+    EXPECT_FALSE(store.hasKey("'; DROP TABLE settings; --"));
+    EXPECT_TRUE(store.hasKey("'")); // the table is still there, and the rest with it
+    EXPECT_EQ(store.getInt("key"), static_cast<int>(22) + 100);
+}
+
+TEST(SettingsStore, ValuesSurviveReopening) {
+    TempFolder temp;
+    {
+        SettingsStore store(temp / "settings.db");
+        store.setInt("PlayerRank", 3);
+        store.setFloat("RangeAmount", 0.75f);
+        store.setString("name", "Ludra");
+    }
+    SettingsStore store(temp / "settings.db");
+    EXPECT_EQ(store.getInt("PlayerRank"), 3);
+    EXPECT_EQ(store.getFloat("RangeAmount"), 0.75f);
+    EXPECT_EQ(store.getString("name"), "Ludra");
+}
+
+// Every set commits at once: a writer that dies by SIGKILL right after its last set loses nothing.
+TEST(SettingsStore, SurvivesKillMinus9OfTheWriter) {
+    TempFolder temp;
+    std::filesystem::path file = temp / "settings.db";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store(file);
+        for (int i = 1; i <= 500; ++i) store.setInt("counter", i);
+        store.setFloat("money", 24000.5f);
+        store.setString("last", "written");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_TRUE(std::filesystem::exists(temp / "settings.db-wal")); // it really died before closing
+
+    SettingsStore store(file);
+    EXPECT_EQ(store.getInt("counter"), 500);
+    EXPECT_EQ(store.getFloat("money"), 24000.5f);
+    EXPECT_EQ(store.getString("last"), "written");
+    EXPECT_EQ(integrityCheck(file), "ok");
+}
+
+// Killed from outside at an arbitrary moment: the value is the last one acknowledged, or one more
+// (a commit that finished but whose acknowledgement had not been sent yet).
+TEST(SettingsStore, KilledFromOutsideLosesNoAcknowledgedCommit) {
+    TempFolder temp;
+    std::filesystem::path file = temp / "settings.db";
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        SettingsStore store(file);
+        for (int i = 1;; ++i) {
+            store.setInt("counter", i);
+            if (::write(pipeEnds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+        }
+    }
+    ::close(pipeEnds[1]);
+    int acknowledged = 0;
+    for (int reads = 0; reads < 300; ++reads) {
+        int value = 0;
+        ASSERT_EQ(::read(pipeEnds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+        acknowledged = value;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Acknowledgements still in the pipe were committed too.
+    int value = 0;
+    while (::read(pipeEnds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) acknowledged = value;
+    ::close(pipeEnds[0]);
+
+    SettingsStore store(file);
+    int stored = store.getInt("counter");
+    EXPECT_GE(stored, acknowledged);
+    EXPECT_LE(stored, acknowledged + 1);
+    EXPECT_EQ(integrityCheck(file), "ok");
+}
+
+TEST(SettingsStore, ADamagedFileIsSetAsideAndAFreshStoreStarts) {
+    TempFolder temp;
+    std::filesystem::path file = temp / "settings.db";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < 200; ++i) out << "this is not an SQLite database at all. ";
+    }
+    engine::LogCapture capture;
+    SettingsStore store(file);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "damaged"));
+    EXPECT_TRUE(std::filesystem::exists(temp / "settings.db.corrupt"));
+    store.setInt("vibration", 1);
+    EXPECT_EQ(store.getInt("vibration"), 1);
+}
+
+TEST(SettingsStore, AnUnopenableFileLogsAndFallsBackToDefaults) {
+    TempFolder temp;
+    std::filesystem::create_directory(temp / "settings.db"); // a folder where the file should be
+    engine::LogCapture capture;
+    SettingsStore store(temp / "settings.db");
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_GE(capture.count(engine::LogLevel::Error), 1);
+    store.setInt("a", 1); // no crash, nothing stored
+    EXPECT_EQ(store.getInt("a", 5), 5);
+    EXPECT_EQ(store.getFloat("a", 2.5f), 2.5f);
+    EXPECT_EQ(store.getString("a", "d"), "d");
+    EXPECT_FALSE(store.hasKey("a"));
+    store.deleteKey("a");
+    store.deleteAll();
+}
+
+TEST(SettingsStore, AWriteThatSqliteRefusesIsLoggedNotThrown) {
+    TempFolder temp;
+    std::filesystem::path file = temp / "settings.db";
+    SettingsStore store(file);
+    store.setInt("kept", 1);
+    // Another connection holds the write lock for longer than the busy timeout.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture capture;
+    store.setInt("blocked", 2);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "cannot write 'blocked'"));
+    EXPECT_EQ(store.getInt("kept"), 1); // reads still work under WAL
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.setInt("blocked", 3);
+    EXPECT_EQ(store.getInt("blocked"), 3);
+}
+
+TEST(SettingsStore, InstanceLivesInTheDataFolderAndFollowsIt) {
+    TempFolder first;
+    TempFolder second;
+    engine::DataFolder::set(first.path());
+    SettingsStore::instance().setInt("PlayerRank", 4);
+    EXPECT_TRUE(std::filesystem::exists(first / "settings.db"));
+
+    engine::DataFolder::set(second.path());
+    EXPECT_EQ(SettingsStore::instance().getInt("PlayerRank", -1), -1);
+    SettingsStore::instance().setInt("PlayerRank", 9);
+
+    engine::DataFolder::set(first.path());
+    EXPECT_EQ(SettingsStore::instance().getInt("PlayerRank"), 4);
+    SettingsStore::resetInstance();
+    EXPECT_EQ(SettingsStore::instance().getInt("PlayerRank"), 4);
+    EXPECT_EQ(&SettingsStore::instance(), &SettingsStore::instance());
+    SettingsStore::resetInstance(); // close it before the folders go
+}
