@@ -1,0 +1,115 @@
+#include "Ludra/Race/RacePersistenceData.h"
+
+#include "Ludra/Core/LudraJson.h"
+
+#include "engine/core/UtcClock.h"
+
+#include <fmt/format.h>
+
+namespace Ludra::Race {
+
+namespace {
+
+std::string describeIfUnreadable(std::string_view name, const std::string& stamp) {
+    if (engine::UtcClock::parse(stamp)) {
+        return {};
+    }
+    return fmt::format("{} \"{}\"", name, stamp);
+}
+
+} // namespace
+
+std::optional<std::chrono::sys_seconds> RacePersistenceData::StartTime() const {
+    return engine::UtcClock::parse(_startTime);
+}
+
+void RacePersistenceData::StartTime(std::chrono::sys_seconds moment) { _startTime = engine::UtcClock::format(moment); }
+
+std::optional<std::chrono::sys_seconds> RacePersistenceData::CreateTime() const {
+    return engine::UtcClock::parse(_createTime);
+}
+
+void RacePersistenceData::CreateTime(std::chrono::sys_seconds moment) {
+    _createTime = engine::UtcClock::format(moment);
+}
+
+std::optional<std::chrono::sys_seconds> RacePersistenceData::FinishedTime() const {
+    return engine::UtcClock::parse(_finishTime);
+}
+
+void RacePersistenceData::FinishedTime(std::chrono::sys_seconds moment) {
+    _finishTime = engine::UtcClock::format(moment);
+}
+
+void RacePersistenceData::Finish() {
+    Finished = true;
+    FinishedTime(engine::UtcClock::now());
+}
+
+std::string RacePersistenceData::FirstUnreadableStamp() const {
+    if (auto problem = describeIfUnreadable("_createTime", _createTime); !problem.empty()) {
+        return problem;
+    }
+    if (Joined) {
+        if (auto problem = describeIfUnreadable("_startTime", _startTime); !problem.empty()) {
+            return problem;
+        }
+        for (const RaceEventPlayerAI& opponent : Opponents) {
+            if (!opponent.StartTime()) {
+                return fmt::format("_startTime of opponent \"{}\"", opponent.name);
+            }
+        }
+    }
+    if (Finished) {
+        return describeIfUnreadable("_finishTime", _finishTime);
+    }
+    return {};
+}
+
+void RacePersistenceData::toJson(engine::JsonWriter& out) const {
+    out.beginObject();
+    out.key("_startTime").value(_startTime);
+    out.key("_createTime").value(_createTime);
+    out.key("_finishTime").value(_finishTime);
+    out.key("Joined").value(Joined);
+    out.key("IsFirst").value(IsFirst);
+    out.key("Finished").value(Finished);
+    out.key("TempProgress").value(TempProgress);
+    out.key("TotalRacesCompleted").value(TotalRacesCompleted);
+    out.key("LevelPlayer").value(LevelPlayer);
+    out.key("Opponents").beginArray();
+    for (const RaceEventPlayerAI& opponent : Opponents) {
+        opponent.toJson(out);
+    }
+    out.endArray();
+    out.key("Player");
+    Player.toJson(out);
+    out.key("RaceID").value(RaceID);
+    out.endObject();
+}
+
+RacePersistenceData RacePersistenceData::fromJson(const engine::JsonValue& value) {
+    using Core::LudraJson;
+    RacePersistenceData race;
+    LudraJson::Read(value, "_startTime", race._startTime);
+    LudraJson::Read(value, "_createTime", race._createTime);
+    LudraJson::Read(value, "_finishTime", race._finishTime);
+    LudraJson::Read(value, "Joined", race.Joined);
+    LudraJson::Read(value, "IsFirst", race.IsFirst);
+    LudraJson::Read(value, "Finished", race.Finished);
+    LudraJson::Read(value, "TempProgress", race.TempProgress);
+    LudraJson::Read(value, "TotalRacesCompleted", race.TotalRacesCompleted);
+    LudraJson::Read(value, "LevelPlayer", race.LevelPlayer);
+    LudraJson::ReadEach(value, "Opponents", [&](const engine::JsonValue& opponent) {
+        if (opponent.isObject()) {
+            race.Opponents.push_back(RaceEventPlayerAI::fromJson(opponent));
+        }
+    });
+    if (const auto* player = value.find("Player"); player != nullptr && player->isObject()) {
+        race.Player = RaceEventPlayer::fromJson(*player);
+    }
+    LudraJson::Read(value, "RaceID", race.RaceID);
+    return race;
+}
+
+} // namespace Ludra::Race
