@@ -2,3 +2,6 @@
 if(TARGET tools_tests AND TARGET sfxsynth_lib)
   target_link_libraries(tools_tests PRIVATE sfxsynth_lib)
 endif()
+# The save-file command is tested through the real executable.
+add_dependencies(tools_tests wakefire)
+target_compile_definitions(tools_tests PRIVATE WAKEFIRE_BINARY="$<TARGET_FILE:wakefire>")
