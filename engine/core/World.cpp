@@ -42,6 +42,11 @@ World::~World() {
     currentWorld = previous_;
 }
 
+// By index: a system may install another from inside its own call.
+template <class F> void World::forEachSystem(F&& call) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+}
+
 World& World::current() {
     if (!currentWorld) throw std::logic_error("no engine world is running");
     return *currentWorld;
@@ -255,7 +260,7 @@ void World::runPhysicsSteps() {
         ++physicsStepCount_;
         callEach(&Component::onPhysicsStep, "onPhysicsStep");
         resumeRoutines(WaitPhase::PhysicsStep);
-        for (auto& system : systems_) system->physicsStep(clock_.fixedDeltaTime);
+        forEachSystem([&](WorldSystem& system) { system.physicsStep(clock_.fixedDeltaTime); });
         clock_.inPhysicsStep = false;
         clock_.deltaTime = frameDelta;
     }
@@ -269,20 +274,20 @@ void World::frame(double realDeltaSeconds) {
 
     callEach(&Component::onUpdate, "onUpdate");
     resumeRoutines(WaitPhase::Frame);
-    for (auto& system : systems_) system->update(clock_.deltaTime);
+    forEachSystem([&](WorldSystem& system) { system.update(clock_.deltaTime); });
 
     callEach(&Component::onLateUpdate, "onLateUpdate");
-    for (auto& system : systems_) system->lateUpdate(clock_.deltaTime);
+    forEachSystem([&](WorldSystem& system) { system.lateUpdate(clock_.deltaTime); });
     switchSceneIfAllowed();
 
-    for (auto& system : systems_) system->render();
+    forEachSystem([&](WorldSystem& system) { system.render(); });
 
     resumeRoutines(WaitPhase::EndOfFrame);
     ++endOfFramePass_;
     destroyQueued();
     compactComponents();
     compactRoutines();
-    for (auto& system : systems_) system->endOfFrame();
+    forEachSystem([&](WorldSystem& system) { system.endOfFrame(); });
 }
 
 // ---- Routines ------------------------------------------------------------------------------------
@@ -460,7 +465,7 @@ void World::activateScene(const std::string& name) {
         sceneSource_->build(*this, name);
     }
     log::info("Scene '{}' is active", name);
-    for (auto& system : systems_) system->sceneLoaded(name);
+    forEachSystem([&](WorldSystem& system) { system.sceneLoaded(name); });
     sceneActivated.raise(name);
 }
 

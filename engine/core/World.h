@@ -151,6 +151,7 @@ private:
     void unloadSceneObjects();
     void flushActivationBatch();
     void compactComponents();
+    template <class F> void forEachSystem(F&& call);
 
     Clock clock_;
     Rng random_;
