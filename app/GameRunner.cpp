@@ -9,6 +9,12 @@
 #include <iterator>
 
 #include "engine/app/HeadlessDriver.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/platform/RenderDemo.h"
+#include "engine/platform/WindowedDriver.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/LocalPublishingSdk.h"
+#include "engine/services/PublishingSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -18,33 +24,70 @@
 
 namespace {
 
-bool prepareDataFolder(const engine::AppOptions& options) {
-    if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
-    return true;
+constexpr const char* kBootScene = "Boot";
+
+std::unique_ptr<engine::FrameDriver> makeDriver(const engine::AppOptions& options, std::string& failure) {
+    if (options.headless) return std::make_unique<engine::HeadlessDriver>(options);
+    auto windowed = std::make_unique<engine::WindowedDriver>(options);
+    if (!windowed->isOpen()) {
+        failure = "cannot open a window (try --headless)";
+        return nullptr;
+    }
+    return windowed;
+}
+
+bool attachInputScript(const engine::AppOptions& options, engine::FrameDriver& driver) {
+    if (options.inputFile.empty()) return true;
+    std::string error;
+    auto script = engine::InputScript::load(options.inputFile, &error);
+    if (!script) {
+        engine::log::error("Input script {}: {}", options.inputFile, error);
+        return false;
+    }
+    if (auto* headless = dynamic_cast<engine::HeadlessDriver*>(&driver)) {
+        headless->setScript(std::move(*script));
+        return true;
+    }
+    engine::log::error("--input needs --headless");
+    return false;
+}
+
+bool loadFirstScene(const engine::AppOptions& options, engine::World& world) {
+    if (options.demo) {
+        engine::buildRenderDemo(world);
+        return true;
+    }
+    return world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);
 }
 
 } // namespace
 
 int runGame(const engine::AppOptions& options) {
-    prepareDataFolder(options);
+    if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
     engine::Random::seed(options.seed);
+    engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(
+        engine::LocalPublishingOptions::fromAppOptions(options)));
+
     engine::World world;
-    engine::HeadlessDriver driver(options);
-    if (!options.inputFile.empty()) {
-        std::string error;
-        auto script = engine::InputScript::load(options.inputFile, &error);
-        if (!script) {
-            engine::log::error("Input script {}: {}", options.inputFile, error);
-            return 2;
-        }
-        driver.setScript(std::move(*script));
+    world.setSceneSource(std::make_shared<engine::ContentSceneSource>());
+    std::string failure;
+    std::unique_ptr<engine::FrameDriver> driver = makeDriver(options, failure);
+    if (!driver) {
+        engine::log::error("{}", failure);
+        return 1;
     }
-    driver.installSystems(world);
+    if (!attachInputScript(options, *driver)) return 2;
+    driver->installSystems(world);
+    if (!loadFirstScene(options, world)) return 1;
+
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!driver.beginFrame()) break;
-        world.frame(driver.deltaSeconds());
-        driver.endFrame();
+        if (!driver->beginFrame()) break;
+        world.frame(driver->deltaSeconds());
+        if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
+            engine::ScreenCapture::captureScreenshot(options.screenshotFile);
+        driver->endFrame();
     }
+    engine::PublishingSdk::uninstall();
     return 0;
 }
 

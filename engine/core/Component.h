@@ -78,6 +78,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    std::size_t worldIndex_ = static_cast<std::size_t>(-1); // place in the world's update list
 };
 
 } // namespace engine

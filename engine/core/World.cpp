@@ -36,8 +36,9 @@ World::~World() {
     // Components see a clean ending: routines first, then every object.
     for (auto& entry : routines_) finish(*entry);
     routines_.clear();
+    // Last first: removing from the end of the root list is cheap.
     const std::vector<GameObject*> roots = roots_;
-    for (GameObject* root : roots) destroyNow(*root);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
     systems_.clear();
     currentWorld = previous_;
 }
@@ -65,7 +66,10 @@ GameObject& World::createObject(std::string name) {
 
 void World::addRoot(GameObject& object) { roots_.push_back(&object); }
 
-void World::removeRoot(GameObject& object) { std::erase(roots_, &object); }
+void World::removeRoot(GameObject& object) {
+    const auto found = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (found != roots_.rend()) roots_.erase(std::next(found).base());
+}
 
 // ---- Life cycle -------------------------------------------------------------------------------
 
@@ -101,6 +105,7 @@ void World::activateComponent(Component& component) {
             return;
         }
         component.created_ = true;
+        component.worldIndex_ = components_.size();
         components_.push_back(&component);
         const auto life = component.lifeToken();
         guardedCall(component.typeName() + ".onCreate", [&] { component.onCreate(); });
@@ -183,7 +188,7 @@ void World::destroyNow(Component& component) {
     stopRoutinesOf(component);
     if (component.created_)
         guardedCall(component.typeName() + ".onDestroy", [&] { component.onDestroy(); });
-    std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+    forgetComponent(component);
     auto& list = object.components_;
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& each) { return each.get() == &component; });
     if (found == list.end()) return;
@@ -213,7 +218,7 @@ void World::destroyNow(GameObject& object) {
         stopRoutinesOf(component);
         if (component.created_)
             guardedCall(component.typeName() + ".onDestroy", [&] { component.onDestroy(); });
-        std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+        forgetComponent(component);
     }
     object.transform().removeFromParent();
     object.markDead();
@@ -235,7 +240,15 @@ void World::destroyQueued() {
     }
 }
 
-void World::compactComponents() { std::erase(components_, nullptr); }
+void World::forgetComponent(Component& component) {
+    if (component.worldIndex_ < components_.size() && components_[component.worldIndex_] == &component)
+        components_[component.worldIndex_] = nullptr;
+}
+
+void World::compactComponents() {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+}
 
 // ---- The frame ---------------------------------------------------------------------------------
 
@@ -448,25 +461,31 @@ void World::switchSceneIfAllowed() {
 
 void World::unloadSceneObjects() {
     const std::vector<GameObject*> roots = roots_;
-    for (GameObject* root : roots)
-        if (!root->keepAcrossLoads_) destroyNow(*root);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (!(*it)->keepAcrossLoads_) destroyNow(**it);
 }
 
-void World::activateScene(const std::string& name) {
+bool World::activateScene(const std::string& name) {
     if (!sceneExists(name)) {
         log::error("Scene '{}' is not part of the game", name);
-        return;
+        return false;
     }
     unloadSceneObjects();
     activeScene_ = name;
     clock_.sceneLoadTime = clock_.time;
+    bool built = false;
     {
         ActivationBatch batch(*this);
-        sceneSource_->build(*this, name);
+        built = sceneSource_->build(*this, name);
+    }
+    if (!built) {
+        log::error("Scene '{}' could not be built", name);
+        return false;
     }
     log::info("Scene '{}' is active", name);
     forEachSystem([&](WorldSystem& system) { system.sceneLoaded(name); });
     sceneActivated.raise(name);
+    return true;
 }
 
 bool World::loadSceneNow(std::string_view name) {
@@ -474,8 +493,7 @@ bool World::loadSceneNow(std::string_view name) {
         log::error("Scene '{}' is not part of the game", name);
         return false;
     }
-    activateScene(std::string(name));
-    return true;
+    return activateScene(std::string(name));
 }
 
 } // namespace engine

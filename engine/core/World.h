@@ -146,11 +146,12 @@ private:
     void finish(RoutineEntry& entry);
     void compactRoutines();
     void switchSceneIfAllowed();
-    void activateScene(const std::string& name);
+    bool activateScene(const std::string& name);
     void destroyQueued();
     void unloadSceneObjects();
     void flushActivationBatch();
     void compactComponents();
+    void forgetComponent(Component& component);
     template <class F> void forEachSystem(F&& call);
 
     Clock clock_;

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/Asset.h"
+#include "engine/content/Fields.h"
 #include "engine/core/Math.h"
 
 #include <memory>
@@ -11,7 +13,7 @@ class Sprite;
 } // namespace engine
 
 // The boat evolutions, in order of growing money.
-class BoatsScriptableObject {
+class BoatsScriptableObject : public engine::Asset {
 public:
     struct Boat {
         float levelEndShootCoolDown = 1.0f;
@@ -32,7 +34,11 @@ public:
         float runnerShootingCooldown = 0.5f;
         float runnerShootingDamage = 1.0f;
         float runnerProjectileLifeTime = 1.0f;
+
+        static void describe(engine::Fields<Boat>& f);
     };
 
     std::vector<Boat> boats;
+
+    static void describe(engine::Fields<BoatsScriptableObject>& f);
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/Asset.h"
+#include "engine/content/Fields.h"
 #include "engine/core/Math.h"
 
 #include <memory>
@@ -11,7 +13,7 @@ class TextAsset;
 } // namespace engine
 
 // The monsters in the order they are fought; GameManager::monsterIndex indexes it.
-class MonsterScriptableObject {
+class MonsterScriptableObject : public engine::Asset {
 public:
     struct MonsterSceneData {
         std::string loadSceneName;
@@ -20,9 +22,13 @@ public:
         std::shared_ptr<engine::TextAsset> jsonFile;
         bool started = false;
         std::string fileName;
+
+        static void describe(engine::Fields<MonsterSceneData>& f);
     };
 
     std::vector<MonsterSceneData> monsters;
+
+    static void describe(engine::Fields<MonsterScriptableObject>& f);
 
     // Runs when the asset is loaded: each entry remembers its voxel text's name so the text can be
     // released and found again later. An entry without a text is skipped with a warning.

@@ -1,5 +1,6 @@
 #pragma once
 #include "BoatScriptable/MonsterScriptableObject.h"
+#include "engine/content/Fields.h"
 #include "Quirn/QuirnSingleton.h"
 #include "Quirn/Resource.h"
 
@@ -48,6 +49,8 @@ public:
     void SaveGame();
     void IncreasePlayCount() { playCounter += 1; }
     void LoadGame();
+
+    static void describe(engine::Fields<GameManager>& f);
 
     // The stored list's capacity, so a loaded file writes back the same bytes.
     int pricesCapacity() const { return _pricesCapacity; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 
 namespace Quirn::Common {
@@ -10,6 +11,8 @@ public:
 
     void IncreaseResource(float amount) { totalAmount += amount; }
     float GetResourceAmount() const { return totalAmount; }
+
+    static void describe(engine::Fields<Resource>& f);
 };
 
 } // namespace Quirn::Common

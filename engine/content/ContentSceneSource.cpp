@@ -1,0 +1,47 @@
+#include "engine/content/ContentSceneSource.h"
+
+#include "engine/content/DocumentBuilder.h"
+#include "engine/content/DocumentParser.h"
+#include "engine/core/Log.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Resources.h"
+
+#include <system_error>
+
+namespace engine {
+
+std::filesystem::path ContentSceneSource::folder() const { return folder_ ? *folder_ : Resources::contentRoot() / "scenes"; }
+
+std::filesystem::path ContentSceneSource::fileFor(std::string_view sceneName) const {
+    return folder() / (std::string(sceneName) + ".scene.json");
+}
+
+std::string ContentSceneSource::shownName(std::string_view sceneName) const {
+    if (folder_) return fileFor(sceneName).string();
+    return "content/scenes/" + std::string(sceneName) + ".scene.json";
+}
+
+bool ContentSceneSource::exists(std::string_view sceneName) const {
+    // Scene names reach here from content and code: nothing may leave the scenes folder.
+    if (!Resources::isSafeRelativePath(sceneName)) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(fileFor(sceneName), error);
+}
+
+bool ContentSceneSource::build(World& world, std::string_view sceneName) {
+    ErrorContext errors(ReadMode::Strict, shownName(sceneName));
+    const auto text = exists(sceneName) ? FileSystem::readAll(fileFor(sceneName)) : std::nullopt;
+    if (!text) {
+        log::error("{}: cannot read the scene", errors.file());
+        return false;
+    }
+    const auto document = DocumentParser::parseScene(*text, errors);
+    if (document) {
+        DocumentBuilder builder(world, errors);
+        if (builder.buildScene(*document) && builder.finish()) return true;
+    }
+    log::error("{}", errors.message());
+    return false;
+}
+
+} // namespace engine

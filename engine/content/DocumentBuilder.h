@@ -1,0 +1,95 @@
+#pragma once
+// Builds parsed scene and template documents into a world. Objects are created first, with their
+// components and field values; references ("#id", bindings) are settled once every object of the
+// load exists. Any error removes everything this builder made, so a failed document leaves nothing.
+// The caller holds the world's activation batch open until finish() has run.
+#include "engine/content/Document.h"
+#include "engine/content/ErrorContext.h"
+#include "engine/content/ReferenceResolver.h"
+#include "engine/core/Ref.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Template;
+class Transform;
+class World;
+
+class DocumentBuilder : public ReferenceResolver {
+public:
+    DocumentBuilder(World& world, ErrorContext& errors);
+    ~DocumentBuilder() override; // removes what it built unless finish() succeeded
+    DocumentBuilder(const DocumentBuilder&) = delete;
+    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+    // The scene's root objects, under `parent` when given (an inactive parent builds with no hooks run).
+    bool buildScene(const Document& scene, Transform* parent = nullptr);
+    // The template's root (under `parent`); `active` overrides the root's own flag.
+    GameObject* buildTemplate(const Template& source, Transform* parent, std::optional<bool> active);
+    // Settles the references; on failure removes every object built.
+    bool finish();
+
+    void defer(std::string id, Assign assign, std::string location) override;
+
+private:
+    struct IdTable {
+        std::unordered_map<std::string, GameObject*> objects;
+    };
+    // What an instance (or the caller) changes on the template root it builds; the outermost wins.
+    struct Placement {
+        std::string name;
+        std::optional<std::string> tag;
+        std::optional<int> layer;
+        std::optional<bool> active;
+        std::optional<glm::vec3> position;
+        std::optional<glm::quat> rotation;
+        std::optional<glm::vec3> scale;
+    };
+    // The "set" of one template instance, matched against the objects built under its root.
+    struct OverrideScope {
+        const std::vector<FieldOverride>* overrides;
+        std::size_t rootDepth; // index of the instance root in path_
+        IdTable* table;        // the document the values were written in
+        std::vector<bool> used;
+    };
+    struct Setting {
+        const FieldAccess* field;
+        const JsonValue* value;
+        IdTable* table;
+        const FieldOverride* override; // null for the component's own values
+    };
+    struct PendingReference {
+        IdTable* table;
+        std::string id;
+        Assign assign;
+        std::string location;
+    };
+
+    GameObject* buildObject(const ObjectSpec& spec, Transform* parent, IdTable& table, const Placement& placement);
+    GameObject* buildInstance(const ObjectSpec& spec, Transform* parent, IdTable& table, const Placement& placement);
+    GameObject& createObject(const ObjectSpec& spec, Transform* parent, const Placement& placement);
+    bool addComponent(GameObject& object, const ComponentSpec& spec, IdTable& table);
+    std::vector<Setting> settingsFor(const ComponentSpec& spec, Component& component, IdTable& table);
+    bool checkOverridesUsed(const OverrideScope& scope, const std::string& templatePath);
+    std::string pathFrom(std::size_t depth) const;
+    void rollback();
+
+    World& world_;
+    ErrorContext& errors_;
+    std::deque<IdTable> tables_; // stable addresses: pending references point at their table
+    std::vector<PendingReference> pending_;
+    std::vector<Ref<GameObject>> created_;
+    std::vector<std::string> path_; // names of the objects being built, root first
+    std::vector<OverrideScope> scopes_;
+    std::vector<std::string> templateStack_;
+    IdTable* currentTable_ = nullptr;
+    bool finished_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+// The builder a type's describe() fills in:
+//   static void describe(engine::Fields<Gate>& f) {
+//       f.base<Trigger>();                        // the base's fields and methods first
+//       f.field("money", &Gate::money);
+//       f.method("Open", &Gate::Open);            // content-callable, at most one parameter
+//   }
+#include "engine/content/TypeDescription.h"
+#include "engine/content/ValueCodec.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+namespace engine {
+namespace detail {
+
+template <class M> struct MethodTraits;
+template <class R, class C, class... A> struct MethodTraits<R (C::*)(A...)> {
+    using Class = C;
+    using Arguments = std::tuple<A...>;
+};
+template <class R, class C, class... A> struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct MethodTraits<R (C::*)(A...) noexcept> : MethodTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct MethodTraits<R (C::*)(A...) const noexcept> : MethodTraits<R (C::*)(A...)> {};
+
+} // namespace detail
+
+template <class T> class Fields {
+public:
+    explicit Fields(TypeDescription& description) : description_(description) {}
+
+    // A member of T or of one of its bases.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T>
+    Fields& field(std::string name, V C::*member) {
+        static_assert(Encodable<V>, "this field type has no content codec");
+        description_.addField(FieldAccess(
+            std::move(name),
+            [member](void* object, const JsonValue& json, ReadContext& context) {
+                return readValue(json, static_cast<T*>(object)->*member, context);
+            },
+            [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
+            [member](const void* from, void* to, CopyContext& context) {
+                copyValue(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
+            }));
+        return *this;
+    }
+
+    // A value behind a getter and a setter (the setter keeps the type's own rules, such as clamping).
+    template <class V, class C, class S>
+        requires std::is_base_of_v<C, T>
+    Fields& property(std::string name, V (C::*getter)() const, S setter) {
+        using Value = std::remove_cvref_t<V>;
+        static_assert(Encodable<Value>, "this property type has no content codec");
+        description_.addField(FieldAccess(
+            std::move(name),
+            [setter](void* object, const JsonValue& json, ReadContext& context) {
+                Value value{};
+                if (!readValue(json, value, context)) return false;
+                std::invoke(setter, *static_cast<T*>(object), value);
+                return true;
+            },
+            [getter](const void* object, JsonWriter& out) {
+                writeValue(out, Value(std::invoke(getter, *static_cast<const T*>(object))));
+            },
+            [getter, setter](const void* from, void* to, CopyContext&) {
+                std::invoke(setter, *static_cast<T*>(to), Value(std::invoke(getter, *static_cast<const T*>(from))));
+            }));
+        return *this;
+    }
+
+    template <class M>
+        requires std::is_member_function_pointer_v<M>
+    Fields& method(std::string name, M member) {
+        using Traits = detail::MethodTraits<M>;
+        using Arguments = typename Traits::Arguments;
+        static_assert(std::is_base_of_v<typename Traits::Class, T>, "a method of this type or of a base");
+        static_assert(std::tuple_size_v<Arguments> <= 1, "content can pass at most one argument");
+        if constexpr (std::tuple_size_v<Arguments> == 0) {
+            description_.addMethod(MethodAccess(std::move(name), std::nullopt, [member](void* object, const void*) {
+                std::invoke(member, *static_cast<T*>(object));
+            }));
+        } else {
+            using P = std::remove_cvref_t<std::tuple_element_t<0, Arguments>>;
+            static_assert(Encodable<P>, "this parameter type has no content codec");
+            MethodAccess::Parameter parameter{
+                typeid(P),
+                [](const JsonValue& json, ReadContext& context) -> std::shared_ptr<void> {
+                    auto value = std::make_shared<P>();
+                    if (!readValue(json, *value, context)) return nullptr;
+                    return value;
+                },
+                [](JsonWriter& out, const void* argument) { writeValue(out, *static_cast<const P*>(argument)); },
+                [](const void* argument, CopyContext& context) -> std::shared_ptr<void> {
+                    auto value = std::make_shared<P>();
+                    copyValue(*static_cast<const P*>(argument), *value, context);
+                    return value;
+                }};
+            description_.addMethod(
+                MethodAccess(std::move(name), std::move(parameter), [member](void* object, const void* argument) {
+                    std::invoke(member, *static_cast<T*>(object), *static_cast<const P*>(argument));
+                }));
+        }
+        return *this;
+    }
+
+    // Includes a base class's fields and methods (from B::describe) at this point.
+    template <class B> Fields& base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "B must be a base of T");
+        const TypeDescription& inherited = descriptionOf<B>();
+        for (const FieldAccess& field : inherited.fields()) description_.addField(field.rebased(&toBase<B>));
+        for (const MethodAccess& method : inherited.methods()) description_.addMethod(method.rebased(&toBase<B>));
+        return *this;
+    }
+
+private:
+    template <class B> static void* toBase(void* object) { return static_cast<B*>(static_cast<T*>(object)); }
+
+    TypeDescription& description_;
+};
+
+template <class T> const TypeDescription& descriptionOf() {
+    static const TypeDescription description = [] {
+        TypeDescription made(typeid(T));
+        if constexpr (requires(Fields<T>& fields) { T::describe(fields); }) {
+            Fields<T> fields(made);
+            T::describe(fields);
+        } else if constexpr (requires(Fields<T>& fields) { describeType(fields); }) {
+            // A description kept beside the type rather than in it (engine modules whose headers
+            // stay free of content code): a free describeType(Fields<T>&) found by argument lookup,
+            // declared before the type is registered.
+            Fields<T> fields(made);
+            describeType(fields);
+        } else {
+            static_assert(!requires { &T::describe; },
+                          "T::describe does not take engine::Fields<T>&: declare static void describe(engine::Fields<T>&) "
+                          "(include engine/content/Fields.h first; a derived type calls f.base<Base>() in it)");
+        }
+        return made;
+    }();
+    return description;
+}
+
+} // namespace engine

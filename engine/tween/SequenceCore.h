@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/tween/TweenCore.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine::detail {
+
+// Tweens and callbacks placed on one timeline. Going forward, elements run in the order of their
+// start (insertion order among equal starts) and a nested tween starts when the sequence reaches it;
+// going backward (yoyo) they run in reverse. Callbacks fire when the sequence passes them forwards.
+// The sequence's ease (linear unless set) shapes its whole timeline.
+class SequenceCore final : public TweenCore {
+public:
+    SequenceCore() { options.ease.ease = Ease::Linear; }
+
+    // False (and a warning) once the sequence has started or when the tween cannot be nested.
+    bool insert(double at, const std::shared_ptr<TweenCore>& tween);
+    bool append(const std::shared_ptr<TweenCore>& tween) { return insertAppended(tween, false); }
+    bool join(const std::shared_ptr<TweenCore>& tween) { return insertAppended(tween, true); }
+    bool prepend(const std::shared_ptr<TweenCore>& tween);
+    bool insertCallback(double at, std::function<void()> callback);
+    bool appendCallback(std::function<void()> callback);
+    bool appendInterval(double seconds);
+    bool prependInterval(double seconds);
+
+protected:
+    bool startup() override { return true; }
+    void render(double loopTime, int loop) override;
+    void beginLoop(int loop) override;
+    void rewound() override;
+
+private:
+    struct Entry {
+        double start;
+        std::shared_ptr<TweenCore> tween; // or
+        std::function<void()> callback;
+        bool fired = false;
+    };
+
+    bool editable(const char* what) const;
+    bool insertAppended(const std::shared_ptr<TweenCore>& tween, bool join);
+    bool adopt(const std::shared_ptr<TweenCore>& tween);
+    void place(Entry entry);
+    void shiftAll(double seconds);
+    void seekChildren(double time);
+
+    std::vector<Entry> entries_;
+    double lastAppendStart_ = 0;
+    double lastTime_ = -std::numeric_limits<double>::infinity(); // before the first element
+};
+
+} // namespace engine::detail

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+// Places its active children side by side, from the left.
+class HorizontalLayoutGroup final : public LayoutGroup {
+public:
+    HorizontalLayoutGroup() : LayoutGroup(false) {}
+    std::string typeName() const override { return "HorizontalLayoutGroup"; }
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#include "BoatScriptable/BoatsScriptableObject.h"
+
+#include "BoatScriptable/ConfigAsset.h"
+#include "engine/content/Template.h"
+#include "engine/render/Sprite.h"
+
+void BoatsScriptableObject::Boat::describe(engine::Fields<Boat>& f) {
+    f.field("levelEndShootCoolDown", &Boat::levelEndShootCoolDown);
+    f.field("health", &Boat::health);
+    f.field("power", &Boat::power);
+    f.field("minMoney", &Boat::minMoney);
+    f.field("maxMoney", &Boat::maxMoney);
+    f.field("boat", &Boat::boat);
+    f.field("tagOffset", &Boat::tagOffset);
+    f.field("mass", &Boat::mass);
+    f.field("cameraOffset", &Boat::cameraOffset);
+    f.field("canonAOE", &Boat::canonAOE);
+    f.field("chunkAOE", &Boat::chunkAOE);
+    f.field("projectile", &Boat::projectile);
+    f.field("boatName", &Boat::boatName);
+    f.field("runnerShootingCooldown", &Boat::runnerShootingCooldown);
+    f.field("runnerShootingDamage", &Boat::runnerShootingDamage);
+    f.field("runnerProjectileLifeTime", &Boat::runnerProjectileLifeTime);
+}
+
+void BoatsScriptableObject::describe(engine::Fields<BoatsScriptableObject>& f) {
+    f.field("boats", &BoatsScriptableObject::boats);
+}
+
+static const bool boatTableRegistered = registerConfigAsset<BoatsScriptableObject>();

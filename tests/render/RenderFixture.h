@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/RenderSetup.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine::testing {
+
+// Real GL frames with no display: SDL's off-screen video driver on Mesa, read back from an off-screen
+// target. Every render test uses this one path so pixel comparisons stay reproducible. Skips when no
+// GL context can be made.
+class RenderTest : public ::testing::Test {
+public:
+    static constexpr int kWidth = 270;
+    static constexpr int kHeight = 480;
+
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Input::setScreenSize(kWidth, kHeight);
+        Input::setTouches({});
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        window_ = Window::open(options);
+        if (!window_) GTEST_SKIP() << "no GL context on this machine";
+        world_ = std::make_unique<World>();
+        render_ = &installRenderSystems(*world_, window_.get());
+        if (!render_->hasGpu()) GTEST_SKIP() << "the GL context lacks what the renderer needs";
+    }
+
+    void TearDown() override {
+        world_.reset();
+        window_.reset();
+    }
+
+    // Runs one frame and reads what it drew.
+    Bitmap frame(int scale = 1) {
+        world_->frame(1.0 / 60.0);
+        auto image = render_->renderToImage(scale);
+        EXPECT_TRUE(image.has_value());
+        return image ? std::move(*image) : Bitmap{};
+    }
+
+    World& world() { return *world_; }
+    RenderSystem& render() { return *render_; }
+    Window& window() { return *window_; }
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<World> world_;
+    RenderSystem* render_ = nullptr;
+};
+
+// Mean of (r + g + b) / 3 over a rectangle given from the top-left, in 0..255.
+inline float meanBrightness(const Bitmap& image, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++count;
+        }
+    return count ? static_cast<float>(sum / count) : 0.0f;
+}
+
+// Pixels in the rectangle that differ from `reference` by more than `tolerance` in any channel.
+inline int pixelsDifferentFrom(const Bitmap& image, int x0, int y0, int x1, int y1, const std::uint8_t reference[3],
+                               int tolerance = 24) {
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[c] - reference[c]) > tolerance) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+} // namespace engine::testing
