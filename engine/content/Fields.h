@@ -53,10 +53,9 @@ public:
     }
 
     // A value behind a getter and a setter (the setter keeps the type's own rules, such as clamping).
-    template <class V, class C, class S>
-        requires std::is_base_of_v<C, T>
-    Fields& property(std::string name, V (C::*getter)() const, S setter) {
-        using Value = std::remove_cvref_t<V>;
+    // Either may be a member function of T or of a base, or a callable taking the object.
+    template <class Getter, class Setter> Fields& property(std::string name, Getter getter, Setter setter) {
+        using Value = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
         static_assert(Encodable<Value>, "this property type has no content codec");
         description_.addField(FieldAccess(
             std::move(name),

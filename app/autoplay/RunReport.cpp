@@ -1,0 +1,128 @@
+#include "app/autoplay/RunReport.h"
+
+#include "Quirn/GameManager.h"
+#include "Runner/PlayerController.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/JsonWriter.h"
+
+#include <cmath>
+
+namespace {
+
+// Every level scene holds a boat; the boot and transition scenes do not.
+bool isLevelScene() { return PlayerController::Instance() != nullptr; }
+
+float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+} // namespace
+
+void RunReport::observeFrame(engine::World& world) {
+    const std::string& scene = world.activeSceneName();
+    if (inLevel_ && scene != sceneName_) {
+        if (levels_.back().outcome == "running") levels_.back().outcome = "left";
+        endLevel();
+    }
+    if (!inLevel_ && isLevelScene()) beginLevel(world);
+    if (!inLevel_) return;
+    lastTime_ = world.clock().time;
+    levels_.back().time = lastTime_ - levelStartTime_;
+    sampleBoat();
+}
+
+void RunReport::beginLevel(engine::World& world) {
+    Level level;
+    if (auto* game = Quirn::Common::GameManager::instance.get()) level.level = game->playCounter;
+    level.scene = world.activeSceneName();
+    levels_.push_back(std::move(level));
+    inLevel_ = true;
+    sceneName_ = world.activeSceneName();
+    levelStartTime_ = lastTime_ = world.clock().time;
+    coinsAtStart_ = coinBalance();
+    hasLastPosition_ = false;
+    boatReported_ = false;
+}
+
+void RunReport::endLevel() {
+    if (!inLevel_) return;
+    Level& level = levels_.back();
+    level.coinsTotal = coinBalance();
+    level.coins = level.coinsTotal - coinsAtStart_;
+    inLevel_ = false;
+}
+
+void RunReport::finish() { endLevel(); }
+
+void RunReport::sampleBoat() {
+    const PlayerController* player = PlayerController::Instance();
+    if (!player) return;
+    const glm::vec3 position = player->transform().position();
+    Level& level = levels_.back();
+    // The model under the boat names it, unless the game reported the boat itself.
+    if (!boatReported_ && player->m_Animator && player->m_Animator->transform().parent())
+        level.boat = player->m_Animator->transform().parent()->gameObject().name();
+    if (hasLastPosition_) level.distance += glm::length(position - lastPosition_);
+    level.minX = std::min(level.minX, position.x);
+    level.maxX = std::max(level.maxX, position.x);
+    lastPosition_ = position;
+    hasLastPosition_ = true;
+}
+
+float RunReport::coinBalance() const {
+    auto* game = Quirn::Common::GameManager::instance.get();
+    if (!game || !game->resources || game->resources->empty()) return 0;
+    return finiteOr(game->GetResource(0), 0);
+}
+
+void RunReport::setOutcome(std::string outcome) {
+    if (inLevel_) levels_.back().outcome = std::move(outcome);
+}
+void RunReport::setRunMoney(float money) {
+    if (inLevel_) levels_.back().runMoney = money;
+}
+void RunReport::setBoat(std::string boat) {
+    if (!inLevel_) return;
+    levels_.back().boat = std::move(boat);
+    boatReported_ = true;
+}
+void RunReport::countShot() {
+    if (inLevel_) ++levels_.back().shots;
+}
+void RunReport::countChunksBroken(int chunks) {
+    if (inLevel_) levels_.back().chunksBroken += chunks;
+}
+
+std::string RunReport::toJson() const {
+    engine::JsonWriter out;
+    out.beginArray();
+    for (const Level& level : levels_) {
+        const bool sampled = level.minX <= level.maxX;
+        out.beginObject()
+            .key("level").value(level.level)
+            .key("scene").value(level.scene)
+            .key("outcome").value(level.outcome)
+            .key("coins").value(level.coins)
+            .key("coinsTotal").value(level.coinsTotal)
+            .key("runMoney").value(level.runMoney)
+            .key("boat").value(level.boat)
+            .key("chunksBroken").value(level.chunksBroken)
+            .key("shots").value(level.shots)
+            .key("time").value(level.time)
+            .key("distance").value(level.distance)
+            .key("minX").value(sampled ? level.minX : 0.0f)
+            .key("maxX").value(sampled ? level.maxX : 0.0f)
+            .endObject();
+    }
+    out.endArray();
+    return out.take();
+}
+
+void RunReport::write(const std::string& path) {
+    finish();
+    try {
+        engine::FileSystem::replaceAtomically(path, toJson() + "\n");
+    } catch (const std::exception& failure) {
+        engine::log::error("Run report {}: {}", path, failure.what());
+    }
+}

@@ -1,0 +1,166 @@
+// Fracture costs: frozen fragments at rest, freed fragments falling, and the connectivity search
+// after a break against a plain breadth-first search over the same graph.
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/fracture/AnchorZone.h"
+#include "engine/fracture/FractureRoot.h"
+#include "engine/fracture/Fragment.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <queue>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+std::shared_ptr<Mesh> cube(float half) {
+    auto mesh = std::make_shared<Mesh>("chunk");
+    for (int corner = 0; corner < 8; ++corner)
+        mesh->vertices.push_back({(corner & 1) ? half : -half, (corner & 2) ? half : -half, (corner & 4) ? half : -half});
+    mesh->markChanged();
+    return mesh;
+}
+
+// A monster-like block of chunks (each with the game's convex trigger collider) over a solid ground.
+class Monster {
+public:
+    Monster(glm::ivec3 size, float pitch, float half) {
+        GameObject& ground = GameObject::create("ground");
+        ground.transform().setPosition({0, -1, 0});
+        ground.addComponent<BoxCollider>(glm::vec3(100, 1, 100));
+        GameObject& rootObject = GameObject::create("monster");
+        const auto mesh = cube(half);
+        for (int x = 0; x < size.x; ++x)
+            for (int y = 0; y < size.y; ++y)
+                for (int z = 0; z < size.z; ++z) {
+                    GameObject& chunk = GameObject::create("chunk");
+                    chunk.transform().setParent(&rootObject.transform());
+                    chunk.transform().setLocalPosition(glm::vec3(x, y, z) * pitch + glm::vec3(0, half, 0));
+                    chunk.addComponent<MeshFilter>(mesh);
+                    chunk.addComponent<MeshCollider>(mesh, true).setTrigger(true);
+                }
+        root = &rootObject.addComponent<FractureRoot>();
+        root->fragmentMass = 1;
+        root->initialise();
+        rootObject.addComponent<AnchorZone>(glm::vec3(0, 0, 0), glm::vec3(1000, 2 * half, 1000)).anchorByOverlap(*root);
+        physics = &PhysicsWorld::of(world);
+        physics->physicsStep(kStep); // first step builds everything
+    }
+
+    World world;
+    FractureRoot* root = nullptr;
+    PhysicsWorld* physics = nullptr;
+};
+
+void FrozenFragmentsIdle(benchmark::State& state) {
+    Monster monster({20, 20, 1}, 0.5f, 0.25f); // 400 chunks, touching
+    for (auto _ : state) monster.physics->physicsStep(kStep);
+    state.counters["ms_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+} // goal: at most 0.05 ms per step
+BENCHMARK(FrozenFragmentsIdle)->Unit(benchmark::kMicrosecond);
+
+void ActiveFragments(benchmark::State& state) {
+    // 100 pieces freed at once, spaced so they start apart, timed over their first 2 s of falling and landing.
+    constexpr int kSteps = 100;
+    double seconds = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        Monster monster({10, 1, 10}, 0.75f, 0.25f);
+        monster.physics->physicsStep(kStep);
+        for (int i = 0; i < monster.root->fragmentCount(); ++i) monster.root->fragment(i)->activate();
+        monster.root->gameObject().transform().setPosition({0, 2, 0});
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) monster.physics->physicsStep(kStep);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed / kSteps);
+        seconds += elapsed;
+        steps += kSteps;
+    }
+    state.counters["ms_per_step"] = seconds * 1e3 / static_cast<double>(steps); // goal: at most 0.5
+}
+BENCHMARK(ActiveFragments)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The yardstick: a textbook search over the same adjacency.
+std::size_t plainBreadthFirst(const FragmentGraph& graph, const std::vector<bool>& live, const std::vector<bool>& anchored) {
+    std::vector<bool> seen(graph.nodeCount(), false);
+    std::queue<std::uint32_t> open;
+    for (std::uint32_t node = 0; node < graph.nodeCount(); ++node)
+        if (live[node] && anchored[node]) {
+            seen[node] = true;
+            open.push(node);
+        }
+    while (!open.empty()) {
+        const std::uint32_t node = open.front();
+        open.pop();
+        for (std::uint32_t next : graph.neighbours(node))
+            if (live[next] && !seen[next]) {
+                seen[next] = true;
+                open.push(next);
+            }
+    }
+    std::size_t cut = 0;
+    for (std::uint32_t node = 0; node < graph.nodeCount(); ++node) cut += live[node] && !seen[node];
+    return cut;
+}
+
+void ConnectivityAfterBreak(benchmark::State& state) {
+    // 1,000 fragments standing on their bottom layer; a whole layer halfway up is knocked out.
+    Monster monster({10, 10, 10}, 0.5f, 0.25f);
+    FractureRoot& root = *monster.root;
+    root.activateByConnectivity = false; // measure the search, not the freeing
+    std::vector<bool> live(1000, true), anchored(1000, false);
+    for (int i = 0; i < root.fragmentCount(); ++i) {
+        anchored[static_cast<std::size_t>(i)] = root.fragment(i)->anchored();
+        if (root.fragmentBounds(i).low.y > 2.4f && root.fragmentBounds(i).low.y < 2.6f) {
+            root.fragment(i)->activate();
+            live[static_cast<std::size_t>(i)] = false;
+        }
+    }
+    double ours = 0, plain = 0;
+    std::size_t cutOurs = 0, cutPlain = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        cutOurs = root.findDisconnected().size();
+        const auto middle = std::chrono::steady_clock::now();
+        cutPlain = plainBreadthFirst(root.graph(), live, anchored);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(cutOurs);
+        benchmark::DoNotOptimize(cutPlain);
+        ours += std::chrono::duration<double>(middle - start).count();
+        plain += std::chrono::duration<double>(end - middle).count();
+        ++runs;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    if (cutOurs != cutPlain) state.SkipWithError("the two searches disagree");
+    state.counters["cut_off"] = static_cast<double>(cutOurs);
+    state.counters["plain_us"] = plain * 1e6 / static_cast<double>(runs);
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0; // goal: at most 2
+}
+BENCHMARK(ConnectivityAfterBreak)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void AdjacencyOf5000Fragments(benchmark::State& state) {
+    std::vector<FragmentGraph::Box> boxes;
+    for (int x = 0; x < 17; ++x)
+        for (int y = 0; y < 17; ++y)
+            for (int z = 0; z < 17; ++z) {
+                const glm::vec3 low = glm::vec3(x, y, z) * 0.2f;
+                boxes.push_back({low, low + glm::vec3(0.2f)});
+            }
+    std::size_t edges = 0;
+    for (auto _ : state) edges = FragmentGraph::build(boxes, 0.02f).edgeCount();
+    state.counters["fragments"] = static_cast<double>(boxes.size());
+    state.counters["edges"] = static_cast<double>(edges);
+}
+BENCHMARK(AdjacencyOf5000Fragments)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "engine/fracture/FractureRoot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/fracture/FractureSystem.h"
+#include "engine/fracture/Fragment.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+namespace {
+
+// The box of a mesh's vertices, in the root's space.
+FragmentGraph::Box boundsIn(const Transform& root, const Transform& piece, const Mesh& mesh) {
+    const glm::mat4 toRoot = root.worldToLocalMatrix() * piece.localToWorldMatrix();
+    FragmentGraph::Box box{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    for (const glm::vec3& vertex : mesh.vertices) {
+        const glm::vec3 point = math::transformPoint(toRoot, vertex);
+        box.low = glm::min(box.low, point);
+        box.high = glm::max(box.high, point);
+    }
+    return box;
+}
+
+float worldVolume(const FragmentGraph::Box& box, const Transform& root) {
+    const glm::vec3 size = (box.high - box.low) * glm::abs(root.lossyScale());
+    return size.x * size.y * size.z;
+}
+
+} // namespace
+
+void FractureRoot::initialise() {
+    if (initialised_) {
+        log::warn("FractureRoot on '{}' is already initialised", gameObject().name());
+        return;
+    }
+    initialised_ = true;
+    FractureSystem::of(world()); // installed now, never from inside another system's pass
+    const Transform& rootTransform = transform();
+    for (Transform* child : rootTransform.children()) {
+        GameObject& piece = child->gameObject();
+        const MeshFilter* filter = piece.getComponent<MeshFilter>();
+        if (!filter || !filter->mesh() || filter->mesh()->vertices.empty()) continue;
+        Fragment* fragment = piece.getComponent<Fragment>();
+        if (!fragment) fragment = &piece.addComponent<Fragment>();
+        // Frozen pieces keep the game's colliders; a piece with none gets its hull.
+        if (!piece.getComponent<Collider>()) piece.addComponent<MeshCollider>(filter->mesh(), true);
+        const FragmentGraph::Box box = boundsIn(rootTransform, *child, *filter->mesh());
+        fragment->root_.reset(this);
+        fragment->index_ = static_cast<int>(fragments_.size());
+        fragment->present_ = fragment->isActiveAndEnabled();
+        fragment->mass_ = fragmentMass > 0 ? fragmentMass : std::max(1e-3f, fragmentDensity * worldVolume(box, rootTransform));
+        fragments_.emplace_back(fragment);
+        bounds_.push_back(box);
+        flags_.push_back(0);
+        fragmentChanged(*fragment);
+    }
+    graph_ = FragmentGraph::build(bounds_, touchingGap);
+    refreshPending_ = false; // nothing broke yet
+}
+
+Fragment* FractureRoot::fragment(int index) const {
+    if (index < 0 || index >= fragmentCount()) return nullptr;
+    return fragments_[static_cast<std::size_t>(index)].get();
+}
+
+int FractureRoot::activatedCount() const {
+    return static_cast<int>(std::count_if(fragments_.begin(), fragments_.end(),
+                                          [](const Ref<Fragment>& each) { return each && each->activated(); }));
+}
+
+int FractureRoot::anchoredCount() const {
+    return static_cast<int>(std::count_if(fragments_.begin(), fragments_.end(),
+                                          [](const Ref<Fragment>& each) { return each && each->anchored(); }));
+}
+
+void FractureRoot::fragmentChanged(const Fragment& fragment) {
+    const auto index = static_cast<std::size_t>(fragment.index_);
+    if (index >= flags_.size()) return;
+    const bool live = fragment.present_ && !fragment.activated_;
+    const std::uint8_t flags = static_cast<std::uint8_t>((live ? FragmentGraph::Live : 0) |
+                                                         (fragment.anchored_ ? FragmentGraph::Anchored : 0));
+    if (fragment.anchored_) everAnchored_ = true;
+    const bool lostOne = (flags_[index] & FragmentGraph::Live) && !live;
+    flags_[index] = flags;
+    if (lostOne) scheduleRefresh();
+}
+
+void FractureRoot::scheduleRefresh() {
+    if (!activateByConnectivity || refreshing_ || refreshPending_) return;
+    refreshPending_ = true;
+    if (FractureSystem* system = world().system<FractureSystem>())
+        system->schedule(*this);
+    else
+        refreshConnectivity();
+}
+
+void FractureRoot::refreshConnectivity() {
+    refreshPending_ = false;
+    if (!everAnchored_ || !activateByConnectivity) return;
+    refreshing_ = true;
+    for (std::uint32_t index : findDisconnected())
+        if (Fragment* cut = fragments_[index].get()) cut->activate();
+    refreshing_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/fracture/FragmentGraph.h"
+
+#include <vector>
+
+namespace engine {
+
+class Fragment;
+
+// A breakable whole: initialise() turns each child object with a mesh into a frozen Fragment and
+// works out once which fragments touch. Fragments are freed by an explicit activate(), by an impact
+// faster than `impactThreshold`, or (with connectivity on) when no chain of touching frozen
+// fragments links them to an anchored one any more: they then activate by themselves in the frame of
+// the break. A root with no anchored fragment at all has nothing to lose connection to.
+class FractureRoot final : public Component {
+public:
+    bool activateByImpact = true;
+    // Relative speed (units per second) at which a dynamic body's collision frees a fragment.
+    float impactThreshold = 5.0f;
+    bool activateByConnectivity = true;
+    // Fragments whose bounding boxes come this close (in the root's space) touch.
+    float touchingGap = 0.02f;
+    // A fragment's mass is its bounding volume (world units) times this, unless `fragmentMass` is set.
+    float fragmentDensity = 1000.0f;
+    float fragmentMass = 0.0f;
+
+    // Raised after each fragment's own activation notification.
+    Event<Fragment&> fragmentActivated;
+
+    void initialise();
+    bool initialised() const { return initialised_; }
+
+    int fragmentCount() const { return static_cast<int>(fragments_.size()); }
+    Fragment* fragment(int index) const;
+    int activatedCount() const;
+    int anchoredCount() const;
+    const FragmentGraph& graph() const { return graph_; }
+    // A fragment's bounds in the root's space, as measured by initialise().
+    const FragmentGraph::Box& fragmentBounds(int index) const { return bounds_.at(static_cast<std::size_t>(index)); }
+
+    // Frees now every fragment cut off from the anchored ones (normally done for you, later in the frame).
+    void refreshConnectivity();
+    // Which fragments are cut off, without freeing them.
+    std::vector<std::uint32_t> findDisconnected() const { return graph_.disconnected(flags_); }
+
+    std::string typeName() const override { return "FractureRoot"; }
+
+private:
+    friend class Fragment;
+    friend class FractureSystem;
+    void fragmentChanged(const Fragment& fragment);
+    void scheduleRefresh();
+    bool refreshPending() const { return refreshPending_; }
+
+    std::vector<Ref<Fragment>> fragments_;
+    std::vector<FragmentGraph::Box> bounds_;
+    std::vector<std::uint8_t> flags_;
+    FragmentGraph graph_;
+    bool initialised_ = false;
+    bool everAnchored_ = false;
+    bool refreshPending_ = false;
+    bool refreshing_ = false;
+};
+
+} // namespace engine

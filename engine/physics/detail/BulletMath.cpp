@@ -1,0 +1,14 @@
+#include "engine/physics/detail/BulletMath.h"
+
+#include <LinearMath/btTransform.h>
+
+namespace engine::detail {
+
+btVector3 toBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion toBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+btTransform toBullet(const Pose& pose) { return btTransform(toBullet(pose.rotation), toBullet(pose.position)); }
+glm::vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat fromBullet(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+Pose fromBullet(const btTransform& transform) { return {fromBullet(transform.getOrigin()), fromBullet(transform.getRotation())}; }
+
+} // namespace engine::detail

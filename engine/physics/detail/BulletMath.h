@@ -1,0 +1,19 @@
+#pragma once
+// Conversions between our maths types and Bullet's. Bullet's types are only declared here; the
+// including .cpp files include Bullet's headers themselves.
+#include "engine/physics/detail/Pose.h"
+
+class btVector3;
+class btQuaternion;
+class btTransform;
+
+namespace engine::detail {
+
+btVector3 toBullet(const glm::vec3& v);
+btQuaternion toBullet(const glm::quat& q);
+btTransform toBullet(const Pose& pose);
+glm::vec3 fromBullet(const btVector3& v);
+glm::quat fromBullet(const btQuaternion& q);
+Pose fromBullet(const btTransform& transform);
+
+} // namespace engine::detail

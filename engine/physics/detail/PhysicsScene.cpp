@@ -1,0 +1,466 @@
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/render/MeshFilter.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+ObjectState* stateOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object ? static_cast<ObjectState*>(object->getUserPointer()) : nullptr;
+}
+
+// Every pair the broadphase finds goes through the scene's rules (layers, static-static, same body).
+struct PairFilter final : btOverlapFilterCallback {
+    explicit PairFilter(const PhysicsScene& scene) : scene(scene) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const ObjectState* a = stateOf(proxy0);
+        const ObjectState* b = stateOf(proxy1);
+        return a && b && scene.shouldPair(*a, *b);
+    }
+    const PhysicsScene& scene;
+};
+
+template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
+
+template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
+    const std::size_t slot = item.slot;
+    if (slot + 1 != list.size()) {
+        std::swap(list[slot], list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+}
+
+} // namespace
+
+ColliderState* ObjectState::colliderAt(int childIndex) const {
+    if (colliders.size() == 1) return colliders.front();
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= colliders.size()) return nullptr;
+    return colliders[static_cast<std::size_t>(childIndex)];
+}
+
+bool BodyState::kinematic() const { return rigidbody->isKinematic(); }
+bool BodyState::interpolated() const { return rigidbody->interpolation() == RigidbodyInterpolation::Interpolate; }
+
+PhysicsScene::PhysicsScene()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                         configuration_.get())),
+      filter_(std::make_unique<PairFilter>(*this)), emptyShape_(std::make_unique<btEmptyShape>()) {
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static objects are moved by hand (with their bounds updated then); only active ones each step.
+    world_->setForceUpdateAllAabbs(false);
+    refreshLayerMatrix();
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& state : colliders_) {
+        takeOutOfWorld(state->own);
+        delete state->own.object;
+        state->collider->state_ = nullptr;
+        state->collider->physics_ = nullptr;
+    }
+    for (auto& body : bodies_) {
+        takeOutOfWorld(body->own);
+        delete body->rigid;
+        body->rigidbody->state_ = nullptr;
+        body->rigidbody->physics_ = nullptr;
+    }
+}
+
+glm::vec3 PhysicsScene::gravity() const { return fromBullet(world_->getGravity()); }
+
+void PhysicsScene::setGravity(const glm::vec3& gravity) {
+    // Bodies without gravity keep their own (zero) setting: Bullet skips them.
+    world_->setGravity(toBullet(gravity));
+}
+
+void PhysicsScene::refreshLayerMatrix() {
+    const std::uint64_t seen = Layers::changeCount();
+    if (seen == layersSeen_) return;
+    layersSeen_ = seen;
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+        collisionMasks_[static_cast<std::size_t>(layer)] = Layers::collisionMask(layer);
+    for (auto& state : colliders_)
+        if (state->standalone) refilter(state->own);
+    for (auto& body : bodies_) refilter(body->own);
+}
+
+bool PhysicsScene::shouldPair(const ObjectState& a, const ObjectState& b) const {
+    if (a.colliders.empty() || b.colliders.empty()) return false;
+    if (!a.body && !b.body) return false; // static with static never
+    if (a.body && a.body == b.body) return false;
+    if ((collisionMasks_[static_cast<std::size_t>(a.layer & 31)] & Layers::bit(b.layer)) == 0) return false;
+    if (a.trigger || b.trigger) return true;
+    // Solid pairs matter only when something can be pushed.
+    const bool dynamicA = a.isBodyObject && !a.body->kinematic();
+    const bool dynamicB = b.isBodyObject && !b.body->kinematic();
+    return dynamicA || dynamicB;
+}
+
+float PhysicsScene::dampingFor(float drag) const {
+    // Bullet scales velocity by (1 - d)^dt per step; we want 1 - drag * dt per step.
+    if (drag <= 0) return 0;
+    const float kept = 1.0f - drag * stepSeconds_;
+    if (kept <= 0) return 1;
+    return 1.0f - std::pow(kept, 1.0f / stepSeconds_);
+}
+
+// ---- Registration ------------------------------------------------------------------------------
+
+ColliderState& PhysicsScene::addCollider(Collider& collider) {
+    auto state = std::make_unique<ColliderState>();
+    state->collider = &collider;
+    state->object = &collider.gameObject();
+    state->id = collider.colliderId();
+    state->isMesh = dynamic_cast<MeshCollider*>(&collider) != nullptr;
+    state->own.colliders = {state.get()};
+    state->slot = colliders_.size();
+    ColliderState& added = *state;
+    colliders_.push_back(std::move(state));
+    watches_.push_back({&collider.transform(), ~0ull, true});
+    markDirty(added);
+    return added;
+}
+
+void PhysicsScene::removeCollider(ColliderState& state) {
+    tracker_.forget(state.id);
+    if (state.dirty) eraseValue(dirty_, &state);
+    detach(state);
+    delete state.own.object;
+    state.own.object = nullptr;
+    const std::size_t slot = state.slot;
+    if (slot + 1 != colliders_.size()) {
+        std::swap(colliders_[slot], colliders_.back());
+        std::swap(watches_[slot], watches_.back());
+        colliders_[slot]->slot = slot;
+    }
+    colliders_.pop_back(); // (the state goes with it)
+    watches_.pop_back();
+    processDirty(); // a body that lost a solid must drop its shape before anything steps
+}
+
+void PhysicsScene::markDirty(ColliderState& state) {
+    if (state.dirty) return;
+    state.dirty = true;
+    dirty_.push_back(&state);
+}
+
+void PhysicsScene::markShapeDirty(BodyState& body) {
+    if (body.shapeDirty || body.removing) return;
+    body.shapeDirty = true;
+    takeOutOfWorld(body.own); // its shape is about to change under it
+    dirtyBodies_.push_back(&body);
+}
+
+BodyState& PhysicsScene::addBody(Rigidbody& rigidbody) {
+    auto state = std::make_unique<BodyState>();
+    BodyState& body = *state;
+    body.rigidbody = &rigidbody;
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, emptyShape_.get());
+    body.rigid = new btRigidBody(info);
+    body.own.object = body.rigid;
+    body.own.body = &body;
+    body.own.isBodyObject = true;
+    body.own.layer = rigidbody.gameObject().layer();
+    body.rigid->setUserPointer(&body.own);
+    body.slot = bodies_.size();
+    bodies_.push_back(std::move(state));
+    bodyByObject_[&rigidbody.gameObject()] = &body;
+
+    markShapeDirty(body);
+    // Colliders below now move with this body (unless a nearer body holds them).
+    for (Collider* collider : rigidbody.gameObject().getComponentsInChildren<Collider>())
+        if (collider->state_) markDirty(*collider->state_);
+    processDirty();
+    body.rigid->setLinearVelocity(toBullet(rigidbody.velocity_) * body.rigid->getLinearFactor());
+    body.rigid->setAngularVelocity(toBullet(rigidbody.angularVelocity_) * body.rigid->getAngularFactor());
+    return body;
+}
+
+void PhysicsScene::removeBody(BodyState& body) {
+    Rigidbody& rigidbody = *body.rigidbody;
+    rigidbody.velocity_ = fromBullet(body.rigid->getLinearVelocity());
+    rigidbody.angularVelocity_ = fromBullet(body.rigid->getAngularVelocity());
+    body.removing = true;
+    if (auto found = bodyByObject_.find(&rigidbody.gameObject()); found != bodyByObject_.end() && found->second == &body)
+        bodyByObject_.erase(found);
+    takeOutOfWorld(body.own);
+    for (ColliderState* state : body.solids) markDirty(*state);
+    for (ColliderState* state : body.triggers) markDirty(*state);
+    processDirty();
+    eraseValue(dirtyBodies_, &body);
+    delete body.rigid;
+    swapRemove(bodies_, body);
+}
+
+void PhysicsScene::bodyTypeChanged(BodyState& body) {
+    // A dynamic body needs convex shapes and different pairs: rebuild its solids and re-add it.
+    for (ColliderState* state : body.solids) markDirty(*state);
+    markShapeDirty(body);
+    processDirty();
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void PhysicsScene::processDirty() {
+    if (dirty_.empty() && dirtyBodies_.empty()) return;
+    while (!dirty_.empty()) {
+        const std::vector<ColliderState*> batch = std::move(dirty_);
+        dirty_.clear();
+        for (ColliderState* state : batch) {
+            if (!state->dirty) continue;
+            state->dirty = false;
+            rebuildCollider(*state);
+        }
+    }
+    const std::vector<BodyState*> bodies = std::move(dirtyBodies_);
+    dirtyBodies_.clear();
+    for (BodyState* body : bodies)
+        if (body->shapeDirty && !body->removing) rebuildBodyShape(*body);
+}
+
+BodyState* PhysicsScene::resolveBody(const Collider& collider) const {
+    for (const Transform* at = &collider.transform(); at; at = at->parent()) {
+        const auto found = bodyByObject_.find(&at->gameObject());
+        if (found != bodyByObject_.end()) return found->second;
+    }
+    return nullptr;
+}
+
+void PhysicsScene::detach(ColliderState& state) {
+    if (state.standalone) {
+        takeOutOfWorld(state.own);
+        if (state.body) eraseValue(state.body->triggers, &state);
+        state.standalone = false;
+    } else if (state.body) {
+        eraseValue(state.body->solids, &state);
+        markShapeDirty(*state.body);
+    }
+    state.body = nullptr;
+    state.childIndex = -1;
+}
+
+void PhysicsScene::rebuildCollider(ColliderState& state) {
+    detach(state);
+    Collider& collider = *state.collider;
+    const Transform& transform = collider.transform();
+    BodyState* body = resolveBody(collider);
+    state.body = body;
+    state.seenParent = transform.parent();
+    markSeen(state);
+
+    const ColliderGeometry geometry = collider.geometry();
+    const bool solid = !collider.isTrigger();
+    const bool dynamicSolid = body && solid && !body->kinematic();
+    if (dynamicSolid && geometry.kind == ColliderGeometry::Kind::TriangleMesh)
+        log::warn("Non-convex MeshCollider on '{}' moves with a dynamic body: using its convex hull",
+                  collider.gameObject().name());
+    state.builtScale = transform.lossyScale();
+    state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid);
+    state.shapeForDynamic = dynamicSolid;
+    if (state.isMesh) rememberMeshSource(state, geometry);
+
+    if (body && solid)
+        attachSolid(state, *body);
+    else
+        attachStandalone(state);
+    watches_[state.slot].skip = !state.standalone && state.onBodyObject;
+}
+
+void PhysicsScene::markSeen(const ColliderState& state) {
+    Watch& watch = watches_[state.slot];
+    watch.seen = watch.transform->changeCount();
+}
+
+void PhysicsScene::rememberMeshSource(ColliderState& state, const ColliderGeometry& geometry) {
+    state.builtMesh = geometry.mesh;
+    state.builtMeshVersion = geometry.mesh ? geometry.mesh->version() : 0;
+    MeshFilter* filter = state.collider->gameObject().getComponent<MeshFilter>();
+    state.meshFilter.reset(filter);
+    state.meshFilterChange = filter ? filter->changeCount() : 0;
+}
+
+Pose PhysicsScene::standalonePose(const ColliderState& state) const {
+    return worldPose(state.collider->transform()) * Pose{state.shape->offset(), glm::quat(1, 0, 0, 0)};
+}
+
+Pose PhysicsScene::solidLocalPose(const ColliderState& state, const BodyState& body) const {
+    const Pose offset{state.shape->offset(), glm::quat(1, 0, 0, 0)};
+    if (state.onBodyObject) return offset;
+    return worldPose(body.rigidbody->transform()).inverse() * worldPose(state.collider->transform()) * offset;
+}
+
+void PhysicsScene::attachStandalone(ColliderState& state) {
+    ObjectState& own = state.own;
+    Collider& collider = *state.collider;
+    if (!own.object) {
+        own.object = new btCollisionObject();
+        own.object->setUserPointer(&own);
+    }
+    own.object->setCollisionShape(state.shape->shape());
+    own.body = state.body;
+    own.colliders = {&state};
+    own.trigger = collider.isTrigger();
+    own.isBodyObject = false;
+    own.layer = collider.gameObject().layer();
+    own.hasStepPose = false;
+
+    int flags = own.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    // A body's trigger is moved by hand every step like a kinematic object; a lone collider is static.
+    flags |= state.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (own.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    own.object->setCollisionFlags(flags);
+    own.object->forceActivationState(state.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    own.object->setFriction(collider.friction());
+    own.object->setRestitution(collider.bounciness());
+    own.object->setWorldTransform(toBullet(standalonePose(state)));
+
+    state.standalone = true;
+    if (state.body) state.body->triggers.push_back(&state);
+    putInWorld(own);
+}
+
+void PhysicsScene::attachSolid(ColliderState& state, BodyState& body) {
+    state.onBodyObject = state.object == &body.rigidbody->gameObject();
+    state.localPose = solidLocalPose(state, body);
+    body.solids.push_back(&state);
+    markShapeDirty(body);
+}
+
+void PhysicsScene::rebuildBodyShape(BodyState& body) {
+    body.shapeDirty = false;
+    Transform& transform = body.rigidbody->transform();
+    const Pose objectPose = body.placed ? bulletPose(body.own) * body.offset.inverse() : worldPose(transform);
+    takeOutOfWorld(body.own);
+
+    std::sort(body.solids.begin(), body.solids.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = emptyShape_.get();
+    body.offset = Pose{};
+    body.own.colliders = body.solids;
+    if (body.solids.size() == 1) {
+        shape = body.solids.front()->shape->shape();
+        body.offset = body.solids.front()->localPose;
+        body.solids.front()->childIndex = 0;
+    } else if (body.solids.size() > 1) {
+        compound = std::make_unique<btCompoundShape>(body.solids.size() > 8, static_cast<int>(body.solids.size()));
+        for (std::size_t i = 0; i < body.solids.size(); ++i) {
+            compound->addChildShape(toBullet(body.solids[i]->localPose), body.solids[i]->shape->shape());
+            body.solids[i]->childIndex = static_cast<int>(i);
+        }
+        shape = compound.get();
+    }
+    body.rigid->setCollisionShape(shape);
+    body.compound = std::move(compound);
+    body.own.layer = body.rigidbody->gameObject().layer();
+    applyBodySettings(body);
+    setBulletPose(body.own, objectPose * body.offset, true);
+    if (!body.placed) body.previous = body.current = body.written = objectPose;
+    body.placed = true;
+    putInWorld(body.own);
+    body.seenChange = transform.changeCount();
+}
+
+void PhysicsScene::applyBodySettings(BodyState& body) {
+    Rigidbody& rigidbody = *body.rigidbody;
+    btRigidBody& rigid = *body.rigid;
+    const int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (rigidbody.isKinematic()) {
+        rigid.setMassProps(0, btVector3(0, 0, 0)); // (marks the body static: the flags below undo that)
+        rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        const float mass = std::max(rigidbody.mass(), 1e-4f);
+        btVector3 inertia(mass / 6, mass / 6, mass / 6);
+        if (!body.own.colliders.empty()) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rigid.setMassProps(mass, inertia);
+        rigid.setCollisionFlags(flags);
+        if (rigid.getActivationState() == DISABLE_DEACTIVATION) rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+    }
+    rigid.updateInertiaTensor();
+
+    const bool gravityOff = rigidbody.isKinematic() || !rigidbody.useGravity();
+    rigid.setFlags(gravityOff ? (rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY) : (rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY));
+    rigid.setGravity(gravityOff ? btVector3(0, 0, 0) : world_->getGravity());
+    rigid.setDamping(dampingFor(rigidbody.drag()), dampingFor(rigidbody.angularDrag()));
+
+    const auto frozen = [&](RigidbodyConstraints flag) { return hasConstraint(rigidbody.constraints(), flag) ? 0.0f : 1.0f; };
+    rigid.setLinearFactor(btVector3(frozen(RigidbodyConstraints::FreezePositionX), frozen(RigidbodyConstraints::FreezePositionY),
+                                    frozen(RigidbodyConstraints::FreezePositionZ)));
+    rigid.setAngularFactor(btVector3(frozen(RigidbodyConstraints::FreezeRotationX), frozen(RigidbodyConstraints::FreezeRotationY),
+                                     frozen(RigidbodyConstraints::FreezeRotationZ)));
+
+    float reach = 0;
+    for (const ColliderState* solid : body.solids) reach = reach == 0 ? solid->shape->minHalfExtent() : std::min(reach, solid->shape->minHalfExtent());
+    const bool continuous = rigidbody.continuousCollision() && reach > 0;
+    rigid.setCcdMotionThreshold(continuous ? reach : 0);
+    rigid.setCcdSweptSphereRadius(continuous ? reach * 0.8f : 0);
+    if (!body.solids.empty()) {
+        rigid.setFriction(body.solids.front()->collider->friction());
+        rigid.setRestitution(body.solids.front()->collider->bounciness());
+    }
+}
+
+void PhysicsScene::takeOutOfWorld(ObjectState& object) {
+    if (!object.inWorld) return;
+    if (object.isBodyObject)
+        world_->removeRigidBody(static_cast<btRigidBody*>(object.object));
+    else
+        world_->removeCollisionObject(object.object);
+    object.inWorld = false;
+}
+
+void PhysicsScene::putInWorld(ObjectState& object) {
+    if (object.inWorld || !object.object) return;
+    const int group = static_cast<int>(Layers::bit(object.layer));
+    if (object.isBodyObject)
+        world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, -1);
+    else
+        world_->addCollisionObject(object.object, group, -1);
+    object.inWorld = true;
+    world_->updateSingleAabb(object.object);
+}
+
+void PhysicsScene::refilter(ObjectState& object) {
+    if (!object.inWorld) return;
+    takeOutOfWorld(object);
+    putInWorld(object);
+}
+
+Pose PhysicsScene::bulletPose(const ObjectState& object) const { return fromBullet(object.object->getWorldTransform()); }
+
+void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {
+    const btTransform transform = toBullet(pose);
+    object.object->setWorldTransform(transform);
+    // A teleport must not read as motion (kinematic velocity, continuous collision).
+    if (teleport) object.object->setInterpolationWorldTransform(transform);
+    if (object.inWorld) world_->updateSingleAabb(object.object);
+}
+
+bool PhysicsScene::scaleChanged(const ColliderState& state) const {
+    const glm::vec3 scale = state.collider->transform().lossyScale();
+    return glm::any(glm::greaterThan(glm::abs(scale - state.builtScale), glm::vec3(1e-6f)));
+}
+
+} // namespace engine::detail

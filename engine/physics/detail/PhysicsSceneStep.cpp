@@ -1,0 +1,366 @@
+// PhysicsScene: the per-step work (sync, step, write-back, contacts, sweeps).
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/render/MeshFilter.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace engine::detail {
+namespace {
+
+// Solid pairs count as touching a little before Bullet's points reach zero, so resting contact does
+// not flicker between enter and exit.
+constexpr float kContactOffset = 0.01f;
+
+ObjectState* stateOf(const btCollisionObject* object) {
+    return object ? static_cast<ObjectState*>(object->getUserPointer()) : nullptr;
+}
+
+bool meshChanged(const ColliderState& state) {
+    if (const MeshFilter* filter = state.meshFilter.get(); filter && filter->changeCount() != state.meshFilterChange)
+        return true;
+    return state.builtMesh && state.builtMesh->version() != state.builtMeshVersion;
+}
+
+// Every object a moving shape crosses in one step; only trigger pairs are kept.
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const PhysicsScene& scene, ObjectState& mover, ContactTracker& tracker)
+        : scene(scene), mover(mover), tracker(tracker) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectState* other = stateOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return other && other != &mover && (mover.trigger || other->trigger) && scene.shouldPair(mover, *other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        const ObjectState* other = stateOf(result.m_hitCollisionObject);
+        const int child = other->colliders.size() > 1 && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        if (ColliderState* hit = other->colliderAt(child)) tracker.addTrigger(*mover.colliders.front(), *hit);
+        return m_closestHitFraction; // keep 1: every crossing counts, not only the nearest
+    }
+
+    const PhysicsScene& scene;
+    ObjectState& mover;
+    ContactTracker& tracker;
+};
+
+} // namespace
+
+void PhysicsScene::step(float stepSeconds, float alpha) {
+    if (stepSeconds != stepSeconds_) {
+        stepSeconds_ = stepSeconds;
+        for (auto& body : bodies_) applyBodySettings(*body); // drag depends on the step
+    }
+    refreshLayerMatrix();
+    pollLayersAndMeshes();
+    syncTransforms();
+    applyPendingMoves();
+    recordBeforeStep();
+    world_->stepSimulation(stepSeconds, 0, stepSeconds);
+    alpha_ = alpha;
+    writeBack(alpha);
+    tracker_.beginStep();
+    gatherContacts();
+    sweepMovers();
+    rememberStepPoses();
+    tracker_.finishStep();
+    tracker_.dispatch();
+}
+
+void PhysicsScene::pollLayersAndMeshes() {
+    // Layers have no change signal of their own; one read per collider per step is cheap.
+    for (auto& entry : colliders_) {
+        ColliderState& state = *entry;
+        if (state.dirty) continue;
+        if (state.standalone) {
+            const int layer = state.object->layer();
+            if (layer != state.own.layer) {
+                state.own.layer = layer;
+                refilter(state.own);
+            }
+        }
+        if (state.isMesh && meshChanged(state)) markDirty(state);
+    }
+    for (auto& body : bodies_) {
+        const int layer = body->rigidbody->gameObject().layer();
+        if (layer == body->own.layer) continue;
+        body->own.layer = layer;
+        refilter(body->own);
+    }
+}
+
+void PhysicsScene::syncTransforms() {
+    processDirty();
+    for (std::size_t slot = 0; slot < watches_.size(); ++slot) {
+        const Watch& watch = watches_[slot];
+        if (watch.skip || watch.transform->changeCount() == watch.seen) continue;
+        colliderMoved(*colliders_[slot]);
+    }
+    for (auto& body : bodies_)
+        if (body->rigidbody->transform().changeCount() != body->seenChange) bodyMoved(*body);
+    processDirty();
+}
+
+void PhysicsScene::colliderMoved(ColliderState& state) {
+    const Transform& transform = state.collider->transform();
+    markSeen(state);
+    if (transform.parent() != state.seenParent) {
+        state.seenParent = transform.parent();
+        if (resolveBody(*state.collider) != state.body) {
+            markDirty(state); // re-parented under (or out of) a body
+            return;
+        }
+    }
+    if (scaleChanged(state)) {
+        markDirty(state);
+        return;
+    }
+    if (state.standalone) {
+        placeStandalone(state);
+        return;
+    }
+    if (!state.body) return;
+    const Pose local = solidLocalPose(state, *state.body);
+    if (local.nearlyEquals(state.localPose)) return;
+    state.localPose = local;
+    markShapeDirty(*state.body);
+}
+
+void PhysicsScene::placeStandalone(ColliderState& state) {
+    setBulletPose(state.own, standalonePose(state), false);
+}
+
+void PhysicsScene::bodyMoved(BodyState& body) {
+    Transform& transform = body.rigidbody->transform();
+    const Pose shown = worldPose(transform);
+    body.seenChange = transform.changeCount();
+    for (ColliderState* solid : body.solids)
+        if (solid->onBodyObject && scaleChanged(*solid)) markDirty(*solid);
+    if (!body.placed) return;
+    if (body.kinematic()) {
+        // Bullet derives the kinematic velocity from this move when it steps.
+        setBulletPose(body.own, shown * body.offset, false);
+        body.previous = body.current = body.written = shown;
+        return;
+    }
+    applyUserEdit(body, shown);
+    body.written = shown;
+}
+
+void PhysicsScene::applyUserEdit(BodyState& body, const Pose& shown) {
+    // The transform may show an interpolated pose; what the game changed is its difference from what
+    // we wrote, so that difference is what moves the simulated pose (an edited x keeps the true z).
+    const glm::vec3 moved = shown.position - body.written.position;
+    const glm::quat turned = glm::normalize(shown.rotation * glm::inverse(body.written.rotation));
+    const auto shift = [&](const Pose& pose) { return Pose{pose.position + moved, glm::normalize(turned * pose.rotation)}; };
+    const Pose simulated = bulletPose(body.own) * body.offset.inverse();
+    setBulletPose(body.own, shift(simulated) * body.offset, true);
+    body.rigid->activate(true);
+    body.previous = shift(body.previous);
+    body.current = shift(simulated);
+}
+
+void PhysicsScene::teleport(BodyState& body, const Pose& objectPose) {
+    Transform& transform = body.rigidbody->transform();
+    if (body.placed) {
+        setBulletPose(body.own, objectPose * body.offset, true);
+        if (!body.kinematic()) body.rigid->activate(true);
+    }
+    setWorldPose(transform, objectPose);
+    body.previous = body.current = body.written = objectPose;
+    body.seenChange = transform.changeCount();
+}
+
+Pose PhysicsScene::bodyPose(const BodyState& body) const {
+    if (!body.placed) return worldPose(body.rigidbody->transform());
+    return bulletPose(body.own) * body.offset.inverse();
+}
+
+void PhysicsScene::applyPendingMoves() {
+    for (auto& entry : bodies_) {
+        BodyState& body = *entry;
+        if (!body.moveToPosition && !body.moveToRotation) continue;
+        Pose target = bulletPose(body.own) * body.offset.inverse();
+        if (body.moveToPosition) target.position = body.targetPosition;
+        if (body.moveToRotation) target.rotation = body.targetRotation;
+        body.moveToPosition = body.moveToRotation = false;
+        const bool kinematic = body.kinematic();
+        setBulletPose(body.own, target * body.offset, !kinematic);
+        if (!kinematic) body.rigid->activate(true);
+        Transform& transform = body.rigidbody->transform();
+        setWorldPose(transform, target);
+        body.current = body.written = target;
+        if (kinematic) body.previous = target;
+        body.seenChange = transform.changeCount();
+    }
+}
+
+void PhysicsScene::recordBeforeStep() {
+    for (auto& body : bodies_) {
+        if (!body->own.inWorld) continue;
+        body->velocityBeforeStep = fromBullet(body->rigid->getLinearVelocity());
+        body->poseBeforeStep = bulletPose(body->own);
+    }
+}
+
+void PhysicsScene::writeShownPose(BodyState& body, float alpha) {
+    Transform& transform = body.rigidbody->transform();
+    const Pose shown = body.interpolated() ? blend(body.previous, body.current, alpha) : body.current;
+    setWorldPose(transform, shown);
+    body.written = shown;
+    body.seenChange = transform.changeCount();
+}
+
+void PhysicsScene::writeBack(float alpha) {
+    for (auto& entry : bodies_) {
+        BodyState& body = *entry;
+        if (!body.own.inWorld || body.kinematic()) continue;
+        btRigidBody& rigid = *body.rigid;
+        const float maxSpin = body.rigidbody->maxAngularVelocity();
+        if (const btScalar spin = rigid.getAngularVelocity().length(); maxSpin >= 0 && spin > maxSpin)
+            rigid.setAngularVelocity(rigid.getAngularVelocity() * (maxSpin / spin));
+        if (!rigid.isActive()) {
+            // Asleep: settle the drawn pose on the resting one once.
+            if (body.previous.nearlyEquals(body.current, 0)) continue;
+            body.previous = body.current;
+        } else {
+            body.previous = body.current;
+            body.current = bulletPose(body.own) * body.offset.inverse();
+        }
+        writeShownPose(body, alpha);
+        for (ColliderState* solid : body.solids)
+            if (!solid->onBodyObject) markSeen(*solid);
+        for (ColliderState* trigger : body.triggers) {
+            placeStandalone(*trigger);
+            markSeen(*trigger);
+        }
+    }
+}
+
+void PhysicsScene::writeInterpolation(float alpha) {
+    alpha_ = alpha;
+    for (auto& entry : bodies_) {
+        BodyState& body = *entry;
+        if (!body.placed || !body.interpolated() || body.kinematic()) continue;
+        Transform& transform = body.rigidbody->transform();
+        if (transform.changeCount() != body.seenChange) applyUserEdit(body, worldPose(transform));
+        writeShownPose(body, alpha);
+        for (ColliderState* trigger : body.triggers) {
+            placeStandalone(*trigger);
+            markSeen(*trigger);
+        }
+    }
+}
+
+glm::vec3 PhysicsScene::velocityOf(const ObjectState& object) const {
+    if (!object.body || !object.isBodyObject) return glm::vec3(0.0f);
+    // A kinematic body's velocity is the one Bullet derived from this step's move.
+    if (object.body->kinematic()) return fromBullet(object.body->rigid->getLinearVelocity());
+    return object.body->velocityBeforeStep;
+}
+
+void PhysicsScene::gatherContacts() {
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+        const int count = manifold.getNumContacts();
+        if (count == 0) continue;
+        const ObjectState* a = stateOf(manifold.getBody0());
+        const ObjectState* b = stateOf(manifold.getBody1());
+        if (!a || !b || a->colliders.empty() || b->colliders.empty()) continue;
+        const bool trigger = a->trigger || b->trigger;
+        int points[4];
+        if (a->colliders.size() == 1 && b->colliders.size() == 1) {
+            const int used = std::min(count, 4);
+            for (int p = 0; p < used; ++p) points[p] = p;
+            reportPoints(*a->colliders.front(), *b->colliders.front(), *a, *b, manifold, points, used, trigger);
+            continue;
+        }
+        // Compound bodies share one manifold between their children: group its points by child pair.
+        bool taken[4] = {false, false, false, false};
+        for (int p = 0; p < count && p < 4; ++p) {
+            if (taken[p]) continue;
+            const btManifoldPoint& first = manifold.getContactPoint(p);
+            int used = 0;
+            for (int q = p; q < count && q < 4; ++q) {
+                const btManifoldPoint& other = manifold.getContactPoint(q);
+                if (taken[q] || other.m_index0 != first.m_index0 || other.m_index1 != first.m_index1) continue;
+                taken[q] = true;
+                points[used++] = q;
+            }
+            ColliderState* colliderA = a->colliderAt(first.m_index0);
+            ColliderState* colliderB = b->colliderAt(first.m_index1);
+            if (colliderA && colliderB) reportPoints(*colliderA, *colliderB, *a, *b, manifold, points, used, trigger);
+        }
+    }
+}
+
+void PhysicsScene::reportPoints(ColliderState& colliderA, ColliderState& colliderB, const ObjectState& a,
+                                const ObjectState& b, const btPersistentManifold& manifold, const int* points,
+                                int pointCount, bool trigger) {
+    float nearest = std::numeric_limits<float>::max();
+    for (int i = 0; i < pointCount; ++i) nearest = std::min(nearest, manifold.getContactPoint(points[i]).getDistance());
+    if (trigger) {
+        if (nearest <= 0) tracker_.addTrigger(colliderA, colliderB);
+        return;
+    }
+    if (nearest > kContactOffset) return;
+    scratchContacts_.clear();
+    glm::vec3 impulse(0.0f);
+    for (int i = 0; i < pointCount; ++i) {
+        const btManifoldPoint& point = manifold.getContactPoint(points[i]);
+        const glm::vec3 normal = fromBullet(point.m_normalWorldOnB); // from B towards A
+        const glm::vec3 where = (fromBullet(point.getPositionWorldOnA()) + fromBullet(point.getPositionWorldOnB())) * 0.5f;
+        scratchContacts_.push_back({where, normal, point.getDistance(), colliderA.collider, colliderB.collider});
+        impulse += normal * point.getAppliedImpulse();
+    }
+    tracker_.addCollision(colliderA, colliderB, scratchContacts_, impulse, velocityOf(a) - velocityOf(b));
+}
+
+void PhysicsScene::sweepMovers() {
+    for (auto& entry : bodies_) {
+        BodyState& body = *entry;
+        if (!body.own.inWorld) continue;
+        for (ColliderState* trigger : body.triggers) {
+            const CollisionShape& shape = *trigger->shape;
+            if (!trigger->own.inWorld || !trigger->own.hasStepPose || !shape.convex() || shape.empty()) continue;
+            sweep(trigger->own, *static_cast<const btConvexShape*>(shape.shape()), trigger->own.stepPose,
+                  bulletPose(trigger->own), shape.minHalfExtent());
+        }
+        if (body.own.colliders.size() != 1) continue;
+        const CollisionShape& shape = *body.own.colliders.front()->shape;
+        if (!shape.convex() || shape.empty()) continue;
+        const bool kinematic = body.kinematic();
+        if (kinematic && !body.own.hasStepPose) continue;
+        sweep(body.own, *static_cast<const btConvexShape*>(shape.shape()), kinematic ? body.own.stepPose : body.poseBeforeStep,
+              bulletPose(body.own), shape.minHalfExtent());
+    }
+}
+
+void PhysicsScene::sweep(ObjectState& mover, const btConvexShape& shape, const Pose& from, const Pose& to, float reach) {
+    // A shape that moved less than half its thickness overlapped everything it passed at one end.
+    if (glm::length(to.position - from.position) <= reach) return;
+    SweepCallback callback(*this, mover, tracker_);
+    world_->convexSweepTest(&shape, toBullet(from), toBullet(to), callback, 0);
+}
+
+void PhysicsScene::rememberStepPoses() {
+    for (auto& entry : bodies_) {
+        BodyState& body = *entry;
+        if (!body.own.inWorld) continue;
+        body.own.stepPose = bulletPose(body.own);
+        body.own.hasStepPose = true;
+        for (ColliderState* trigger : body.triggers) {
+            trigger->own.stepPose = bulletPose(trigger->own);
+            trigger->own.hasStepPose = true;
+        }
+    }
+}
+
+} // namespace engine::detail

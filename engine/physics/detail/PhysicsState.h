@@ -1,0 +1,97 @@
+#pragma once
+// What the physics world keeps per collider and per body. Bullet's types are only declared here.
+#include "engine/core/Ref.h"
+#include "engine/physics/detail/CollisionShape.h"
+#include "engine/physics/detail/Pose.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btRigidBody;
+class btCompoundShape;
+
+namespace engine {
+class Collider;
+class GameObject;
+class MeshFilter;
+class Rigidbody;
+class Transform;
+} // namespace engine
+
+namespace engine::detail {
+
+struct BodyState;
+struct ColliderState;
+
+// One object in the Bullet world: a static or trigger collider on its own, or a body carrying its
+// solid colliders. Bullet's user pointer on the object leads back here.
+struct ObjectState {
+    btCollisionObject* object = nullptr;
+    BodyState* body = nullptr;            // what it moves with; null for static colliders
+    std::vector<ColliderState*> colliders; // by compound child index; one entry when not compound
+    int layer = 0;
+    bool trigger = false;
+    bool isBodyObject = false; // the body's own rigid body (not one of its triggers)
+    bool inWorld = false;
+    bool hasStepPose = false;
+    Pose stepPose; // the pose at the end of the last step, where sweeps start
+
+    ColliderState* colliderAt(int childIndex) const;
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    BodyState* body = nullptr;   // attached body, null when static
+    std::unique_ptr<CollisionShape> shape;
+    bool shapeForDynamic = false; // built as a hull for a dynamic body
+    glm::vec3 builtScale{1.0f};
+    Pose localPose;              // shape pose relative to its body's object (attached solids)
+    const GameObject* object = nullptr; // the collider's object (for its live layer)
+    const Transform* seenParent = nullptr;
+    int childIndex = -1;         // slot in the body's colliders
+    bool dirty = false;
+    bool standalone = false;     // carried by `own` (static collider or a body's trigger)
+    bool onBodyObject = false;   // on the same object as its body
+    ObjectState own;
+    std::size_t slot = 0;        // index in the scene's list of colliders
+
+    // Mesh colliders: what the shape was built from, to notice edits.
+    bool isMesh = false;
+    Ref<MeshFilter> meshFilter;
+    std::uint64_t meshFilterChange = 0;
+    std::shared_ptr<const Mesh> builtMesh;
+    std::uint64_t builtMeshVersion = 0;
+};
+
+struct BodyState {
+    Rigidbody* rigidbody = nullptr;
+    btRigidBody* rigid = nullptr;
+    ObjectState own;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderState*> solids;
+    std::vector<ColliderState*> triggers;
+    Pose offset; // Bullet's pose = object pose * offset (the single solid's placement)
+    bool shapeDirty = false;
+    bool placed = false;   // has been put where its transform is
+    bool removing = false; // on its way out: never rebuilt again
+    std::uint64_t seenChange = ~0ull;
+    std::size_t slot = 0;
+
+    // Interpolation: object poses after the last two steps, and what was last written to the transform.
+    Pose previous, current, written;
+    // Sweeps and collision records use the state before the step.
+    Pose poseBeforeStep;
+    glm::vec3 velocityBeforeStep{0.0f};
+
+    bool moveToPosition = false, moveToRotation = false;
+    glm::vec3 targetPosition{0.0f};
+    glm::quat targetRotation{1, 0, 0, 0};
+
+    bool kinematic() const;
+    bool interpolated() const;
+};
+
+} // namespace engine::detail

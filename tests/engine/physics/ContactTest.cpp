@@ -1,0 +1,241 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+
+using namespace engine;
+using namespace engine::testing;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Moves its object by a fixed offset every physics step, the way the game moves shots.
+class StepMover : public Component {
+public:
+    explicit StepMover(glm::vec3 perStep) : perStep_(perStep) {}
+    void onPhysicsStep() override { transform().translate(perStep_, Space::World); }
+
+private:
+    glm::vec3 perStep_;
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, KinematicTriggerCrossingAStaticTriggerEntersStaysAndExits) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject& shot = box("shot", {-2, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    body(shot, true);
+    shot.addComponent<StepMover>(glm::vec3(0.5f, 0, 0));
+    record(gate);
+    record(shot);
+
+    steps(10);
+
+    // The shot overlaps the gate while its centre is within 0.75 of the gate's: x = -0.5 ... 0.5.
+    EXPECT_EQ(squeezed(), (Lines{"gate trigger-enter shot", "shot trigger-enter gate", "gate trigger-stay shot",
+                                 "shot trigger-stay gate", "gate trigger-stay shot", "shot trigger-stay gate",
+                                 "gate trigger-exit shot", "shot trigger-exit gate"}));
+}
+
+TEST_F(PhysicsFixture, FallingBallCollidesEntersStaysAndExitsWhenThrownOff) {
+    GameObject& ground = box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& ball = object("ball", {0, 0.6f, 0});
+    ball.addComponent<SphereCollider>(0.5f);
+    Rigidbody& rigid = body(ball);
+    ContactRecorder& ballLog = record(ball);
+    record(ground);
+
+    steps(30);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "ground collision-enter ball");
+    EXPECT_EQ(log[1], "ball collision-enter ground");
+    const Collision& hit = ballLog.last;
+    EXPECT_EQ(hit.gameObject, &ground);
+    EXPECT_EQ(hit.thisCollider, ball.getComponent<Collider>());
+    ASSERT_GT(hit.contactCount(), 0);
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f); // from the ground towards the ball
+    EXPECT_LT(hit.relativeVelocity.y, -0.5f);           // the ball was falling onto it
+    EXPECT_GT(hit.impulse.y, 0.0f);                     // and was pushed up
+
+    log.clear();
+    rigid.setVelocity({0, 20, 0});
+    steps(5);
+    // Contacts come from the poses a step starts with: the step that lifts the ball still touches.
+    EXPECT_EQ(squeezed(), (Lines{"ground collision-stay ball", "ball collision-stay ground", "ground collision-exit ball",
+                                 "ball collision-exit ground"}));
+}
+
+struct PairCase {
+    const char* name;
+    int bodyA; // 0 none, 1 kinematic, 2 dynamic
+    bool triggerA;
+    int bodyB;
+    bool triggerB;
+    const char* expected; // first line of A's log, or "" for silence
+};
+
+class PairRules : public PhysicsFixture, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(PairRules, ReportOnlyPairsWithABody) {
+    const PairCase& pair = GetParam();
+    GameObject& a = box("a", {0, 0, 0}, {1, 1, 1}, pair.triggerA);
+    GameObject& b = box("b", {0.5f, 0, 0}, {1, 1, 1}, pair.triggerB);
+    if (pair.bodyA) body(a, pair.bodyA == 1, false);
+    if (pair.bodyB) body(b, pair.bodyB == 1, false);
+    record(a);
+    steps(2);
+    const std::string first = log.empty() ? "" : log.front();
+    EXPECT_EQ(first, pair.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, PairRules,
+    ::testing::Values(PairCase{"StaticTriggerStaticSolid", 0, true, 0, false, ""},
+                      PairCase{"StaticTriggerStaticTrigger", 0, true, 0, true, ""},
+                      PairCase{"StaticTriggerKinematicSolid", 0, true, 1, false, "a trigger-enter b"},
+                      PairCase{"StaticTriggerKinematicTrigger", 0, true, 1, true, "a trigger-enter b"},
+                      PairCase{"KinematicTriggers", 1, true, 1, true, "a trigger-enter b"},
+                      PairCase{"StaticTriggerDynamic", 0, true, 2, false, "a trigger-enter b"},
+                      PairCase{"KinematicSolids", 1, false, 1, false, ""},
+                      PairCase{"KinematicSolidStaticSolid", 1, false, 0, false, ""},
+                      PairCase{"DynamicStaticSolid", 2, false, 0, false, "a collision-enter b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, ChildColliderReportsToItsObjectAndItsBodysObject) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject& boat = object("boat", {0, 0, 0});
+    body(boat, true);
+    GameObject& hull = box("hull", {0, 0, 0}, {1, 1, 1});
+    hull.transform().setParent(&boat.transform());
+    record(boat);
+    record(hull);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"hull trigger-enter gate", "boat trigger-enter gate"}));
+    EXPECT_EQ(hull.getComponent<Collider>()->attachedRigidbody(), boat.getComponent<Rigidbody>());
+    (void)gate;
+}
+
+TEST_F(PhysicsFixture, CallsComeInColliderIdOrder) {
+    GameObject& shot = box("shot", {0, 0, 0}, {3, 1, 1}, true);
+    body(shot, true);
+    box("first", {-1, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    box("second", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    box("third", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    record(shot);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"shot trigger-enter first", "shot trigger-enter second", "shot trigger-enter third"}));
+}
+
+TEST_F(PhysicsFixture, ShotAt200UnitsASecondHitsAThinChunkBetweenSteps) {
+    // 4 units per 50 Hz step against a 0.9-unit chunk: no step ends inside it.
+    GameObject& chunk = box("chunk", {0, 0, 10.2f}, {0.9f, 0.9f, 0.9f}, true);
+    GameObject& shot = box("shot", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+    body(shot, true);
+    shot.addComponent<StepMover>(glm::vec3(0, 0, 200.0f * 0.02f));
+    record(chunk);
+    steps(6);
+    EXPECT_EQ(squeezed(), (Lines{"chunk trigger-enter shot", "chunk trigger-exit shot"}));
+}
+
+TEST_F(PhysicsFixture, LayerMatrixSilencesAPair) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject& shot = box("shot", {0, 0, 0}, {1, 1, 1}, true);
+    body(shot, true);
+    gate.setLayer(9);
+    shot.setLayer(10);
+    record(gate);
+    Layers::setCollision(9, 10, false);
+    steps(2);
+    EXPECT_TRUE(log.empty());
+
+    Layers::setCollision(9, 10, true);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
+}
+
+TEST_F(PhysicsFixture, LayerChangeAtRunTimeRefilters) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject& shot = box("shot", {0, 0, 0}, {1, 1, 1}, true);
+    body(shot, true);
+    Layers::setCollision(0, 12, false);
+    record(gate);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
+    log.clear();
+    shot.setLayer(12);
+    steps(2);
+    EXPECT_EQ(log, (Lines{"gate trigger-exit shot"}));
+}
+
+namespace {
+
+class DestroyOther : public Component {
+public:
+    void onTriggerEnter(Collider& other) override { destroyImmediate(other.gameObject()); }
+};
+
+class DisableSelf : public Component {
+public:
+    void onTriggerEnter(Collider&) override { gameObject().setActive(false); }
+};
+
+class Throws : public Component {
+public:
+    void onTriggerEnter(Collider&) override { throw std::runtime_error("handler broke"); }
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, HandlersMayDestroyOrDisableWhatTheyTouch) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    gate.addComponent<DestroyOther>();
+    GameObject& shot = box("shot", {0, 0, 0}, {1, 1, 1}, true);
+    body(shot, true);
+    record(shot);
+    GameObject& door = box("door", {5, 0, 0}, {1, 1, 1}, true);
+    door.addComponent<DisableSelf>();
+    record(door);
+    GameObject& mover = box("mover", {5, 0, 0}, {1, 1, 1}, true);
+    body(mover, true);
+    record(mover);
+
+    steps(3);
+    // The shot died before its own call; the door hid itself after hearing its enter (its recorder
+    // comes later on the same object, so it is skipped).
+    EXPECT_EQ(log, (Lines{}));
+    EXPECT_FALSE(door.activeSelf());
+    EXPECT_EQ(physics().colliderCount(), 2u);
+}
+
+TEST_F(PhysicsFixture, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    LogCapture capture;
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    gate.addComponent<Throws>();
+    record(gate);
+    GameObject& shot = box("shot", {0, 0, 0}, {1, 1, 1}, true);
+    body(shot, true);
+    steps(1);
+    EXPECT_TRUE(capture.contains(LogLevel::Error, "onTriggerEnter: handler broke"));
+    EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
+}
+
+TEST_F(PhysicsFixture, CollidersAddedAndRemovedAtRunTime) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    record(gate);
+    GameObject& shot = object("shot");
+    body(shot, true);
+    steps(1);
+    EXPECT_TRUE(log.empty());
+
+    BoxCollider& added = shot.addComponent<BoxCollider>(glm::vec3(1.0f));
+    steps(1);
+    EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
+
+    destroy(added); // at the end of the next frame, which still reports a stay
+    steps(1);
+    log.clear();
+    steps(2);
+    // A removed collider's pairs end without exit calls.
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(physics().colliderCount(), 1u);
+}
