@@ -1,10 +1,14 @@
 #include "GameRunner.h"
 
+#include "autoplay/AutoplayBot.h"
+#include "autoplay/RunReport.h"
+
 #include "Quirn/Save/SaveFileJson.h"
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "engine/storage/FileSystem.h"
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 
@@ -15,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LocalPublishingSdk.h"
 #include "engine/services/PublishingSdk.h"
+#include "engine/services/ServicesSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -60,6 +65,11 @@ bool loadFirstScene(const engine::AppOptions& options, engine::World& world) {
     return world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);
 }
 
+int finishedLevels(const RunReport& report) {
+    return static_cast<int>(std::count_if(report.levels().begin(), report.levels().end(),
+                                          [](const RunReport::Level& level) { return level.outcome != "running"; }));
+}
+
 } // namespace
 
 int runGame(const engine::AppOptions& options) {
@@ -78,15 +88,28 @@ int runGame(const engine::AppOptions& options) {
     }
     if (!attachInputScript(options, *driver)) return 2;
     driver->installSystems(world);
+    if (!world.system<engine::ServicesSystem>()) world.addSystem(std::make_unique<engine::ServicesSystem>(world));
+
+    AutoplayBot bot(options.seed);
+    RunReport report;
+    if (options.autoplay) {
+        if (auto* headless = dynamic_cast<engine::HeadlessDriver*>(driver.get()))
+            headless->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
+        else
+            engine::log::warn("--autoplay plays headless runs only; add --headless");
+    }
     if (!loadFirstScene(options, world)) return 1;
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
         world.frame(driver->deltaSeconds());
+        report.observeFrame(world);
+        if (options.levels > 0 && finishedLevels(report) >= options.levels) break;
         if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
             engine::ScreenCapture::captureScreenshot(options.screenshotFile);
         driver->endFrame();
     }
+    if (!options.reportFile.empty()) report.write(options.reportFile);
     engine::PublishingSdk::uninstall();
     return 0;
 }

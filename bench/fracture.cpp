@@ -32,7 +32,7 @@ std::shared_ptr<Mesh> cube(float half) {
 // A monster-like block of chunks (each with the game's convex trigger collider) over a solid ground.
 class Monster {
 public:
-    Monster(glm::ivec3 size, float pitch, float half) {
+    Monster(glm::ivec3 size, float pitch, float half, bool triggers = true) {
         GameObject& ground = GameObject::create("ground");
         ground.transform().setPosition({0, -1, 0});
         ground.addComponent<BoxCollider>(glm::vec3(100, 1, 100));
@@ -45,7 +45,7 @@ public:
                     chunk.transform().setParent(&rootObject.transform());
                     chunk.transform().setLocalPosition(glm::vec3(x, y, z) * pitch + glm::vec3(0, half, 0));
                     chunk.addComponent<MeshFilter>(mesh);
-                    chunk.addComponent<MeshCollider>(mesh, true).setTrigger(true);
+                    if (triggers) chunk.addComponent<MeshCollider>(mesh, true).setTrigger(true);
                 }
         root = &rootObject.addComponent<FractureRoot>();
         root->fragmentMass = 1;
@@ -74,7 +74,7 @@ void ActiveFragments(benchmark::State& state) {
     double seconds = 0;
     long steps = 0;
     for (auto _ : state) {
-        Monster monster({10, 1, 10}, 0.75f, 0.25f);
+        Monster monster({10, 1, 10}, 0.75f, 0.25f, state.range(0) != 0);
         monster.physics->physicsStep(kStep);
         for (int i = 0; i < monster.root->fragmentCount(); ++i) monster.root->fragment(i)->activate();
         monster.root->gameObject().transform().setPosition({0, 2, 0});
@@ -87,7 +87,7 @@ void ActiveFragments(benchmark::State& state) {
     }
     state.counters["ms_per_step"] = seconds * 1e3 / static_cast<double>(steps); // goal: at most 0.5
 }
-BENCHMARK(ActiveFragments)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ActiveFragments)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The yardstick: a textbook search over the same adjacency.
 std::size_t plainBreadthFirst(const FragmentGraph& graph, const std::vector<bool>& live, const std::vector<bool>& anchored) {

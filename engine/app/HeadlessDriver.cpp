@@ -1,5 +1,9 @@
 #include "engine/app/HeadlessDriver.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/platform/RenderSetup.h"
+
 namespace engine {
 
 HeadlessDriver::HeadlessDriver(const AppOptions& options) : delta_(options.frameDelta()) {
@@ -14,6 +18,10 @@ bool HeadlessDriver::beginFrame() {
     return true;
 }
 
-void HeadlessDriver::installSystems(World&) {}
+// No GL and no sound device: the UI, particles and animators still run, and sounds are tracked silently.
+void HeadlessDriver::installSystems(World& world) {
+    installRenderSystems(world, nullptr);
+    if (!world.system<AudioSystem>()) world.addSystem(std::make_unique<AudioSystem>(AudioOutput::Silent));
+}
 
 } // namespace engine

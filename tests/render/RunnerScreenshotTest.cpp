@@ -102,7 +102,6 @@ TEST_F(RunnerScreenshot, TheBoatSailsInTheLowerMiddleUnderTheHud) {
     const engine::Bitmap shot = frame();
     ASSERT_FALSE(shot.empty());
     if (keep) shot.writePng(std::string(keep) + "/runner.png");
-    std::printf("draws %d triangles %lld culled %d\n", render().stats().drawCalls, (long long)render().stats().triangles, render().stats().culledRenderers);
 
     // What the boat covers: the same moment drawn without it.
     const PlayerController* boat = PlayerController::Instance();
