@@ -17,6 +17,8 @@ void BoatsScriptableObject::Boat::describe(engine::Fields<Boat>& f) {
     f.field("canonAOE", &Boat::canonAOE);
     f.field("chunkAOE", &Boat::chunkAOE);
     f.field("projectile", &Boat::projectile);
+    f.field("sprite", &Boat::sprite);
+    f.field("boatSprite", &Boat::boatSprite);
     f.field("boatName", &Boat::boatName);
     f.field("runnerShootingCooldown", &Boat::runnerShootingCooldown);
     f.field("runnerShootingDamage", &Boat::runnerShootingDamage);

@@ -13,7 +13,7 @@ namespace {
 
 using Quirn::Common::GameManager;
 
-class Coins : public ::testing::Test {
+class RunnerCoins : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::World::ActivationBatch batch(world);
@@ -31,7 +31,7 @@ protected:
         level.addComponent<Quirn::Common::LevelManager>();
         engine::GameObject& coins = engine::GameObject::create("CoinsManager");
         coins.setTag("CoinsManager");
-        coins.addComponent<Quirn::Common::CoinsManager>().maxCoins = 0;
+        coins.addComponent<Quirn::Common::CoinsManager>(); // no flying coins: it credits at once
     }
 
     CoinPickup& addCoin(float value) {
@@ -45,7 +45,7 @@ protected:
     engine::World world;
 };
 
-TEST_F(Coins, ACoinPaysOnceAndDisappears) {
+TEST_F(RunnerCoins, ACoinPaysOnceAndDisappears) {
     addCoinsManager();
     world.frame(1.0 / 60.0);
     CoinPickup& coin = addCoin(10);
@@ -56,7 +56,7 @@ TEST_F(Coins, ACoinPaysOnceAndDisappears) {
     EXPECT_FALSE(coin.gameObject().activeSelf());
 }
 
-TEST_F(Coins, WithoutACoinsManagerTheCoinStillGoesAndSaysWhy) {
+TEST_F(RunnerCoins, WithoutACoinsManagerTheCoinStillGoesAndSaysWhy) {
     CoinPickup& coin = addCoin(10);
     engine::LogCapture capture;
     coin.Collect();
