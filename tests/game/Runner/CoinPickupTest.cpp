@@ -31,7 +31,7 @@ protected:
         level.addComponent<Quirn::Common::LevelManager>();
         engine::GameObject& coins = engine::GameObject::create("CoinsManager");
         coins.setTag("CoinsManager");
-        coins.addComponent<Quirn::Common::CoinsManager>(); // no flying coins: it credits at once
+        coins.addComponent<Quirn::Common::CoinsManager>(); // AddCoins credits at once, no icons needed
     }
 
     CoinPickup& addCoin(float value) {
