@@ -1,0 +1,14 @@
+#include "LevelEnd/NextSceneLoader.h"
+
+#include "Quirn/GameManager.h"
+#include "Quirn/LevelManager.h"
+#include "engine/content/ComponentRegistry.h"
+
+void NextSceneLoader::onCreate() {
+    Quirn::Common::LevelManager::gotoNextScene.add(*this, [] {
+        auto& levelManager = Quirn::Common::GameManager::Instance()->levelManager;
+        if (levelManager) levelManager->LoadNextScene();
+    });
+}
+
+ENGINE_COMPONENT(NextSceneLoader, "NextSceneLoader");
