@@ -174,12 +174,12 @@ TEST_F(TutorialRun, ATouchThatStartsOnAButtonNeitherStartsNorSteers) {
 
 TEST_F(TutorialRun, TheAutoplayBotSailsTheCourseThroughTheTouchFeed) {
     bot.emplace(7);
-    runUntil(32.0);
+    runUntil(27.5); // the level is left where the course ends, at z 285
     EXPECT_EQ(started, 1);
     ASSERT_EQ(report.levels().size(), 1u);
     const RunReport::Level& level = report.levels().front();
     EXPECT_EQ(level.scene, "VoxelLoaderNewRunnerTutorial");
-    EXPECT_GT(level.distance, 250.0); // about 29 s at 10 units a second
+    EXPECT_GT(level.distance, 230.0); // about 25 s at 10 units a second
     EXPECT_LT(level.minX, -1.5f);     // it used both sides of the course
     EXPECT_GT(level.maxX, 1.5f);
     EXPECT_LT(largestStep, 1.5f); // steering moves at most 1.4 units a step
