@@ -1,6 +1,7 @@
 // Fracture costs: frozen fragments at rest, freed fragments falling, and the connectivity search
 // after a break against a plain breadth-first search over the same graph.
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/fracture/AnchorZone.h"
 #include "engine/fracture/FractureRoot.h"
@@ -62,32 +63,40 @@ public:
 
 void FrozenFragmentsIdle(benchmark::State& state) {
     Monster monster({20, 20, 1}, 0.5f, 0.25f); // 400 chunks, touching
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) monster.physics->physicsStep(kStep);
-    state.counters["ms_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-} // goal: at most 0.05 ms per step
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["us_per_step"] = seconds * 1e6 / static_cast<double>(state.iterations()); // goal: at most 50
+}
 BENCHMARK(FrozenFragmentsIdle)->Unit(benchmark::kMicrosecond);
 
 void ActiveFragments(benchmark::State& state) {
-    // 100 pieces freed at once, spaced so they start apart, timed over their first 2 s of falling and landing.
+    // 100 pieces freed at once, spaced so they start apart, timed over their first 2 s of falling and
+    // landing. Argument 1: each piece keeps the game's trigger hull, which rides along and pairs with
+    // the ground and its neighbours as a trigger (about three times the pairs); 0: the pieces alone;
+    // 2: as 1, with the pieces on the "Monster" layer and Monster-Monster pairs off in the matrix.
     constexpr int kSteps = 100;
     double seconds = 0;
     long steps = 0;
     for (auto _ : state) {
         Monster monster({10, 1, 10}, 0.75f, 0.25f, state.range(0) != 0);
+        const bool apart = state.range(0) == 2;
+        Layers::setCollision(15, 15, !apart);
+        if (apart) monster.root->gameObject().setLayerRecursively(15);
         monster.physics->physicsStep(kStep);
         for (int i = 0; i < monster.root->fragmentCount(); ++i) monster.root->fragment(i)->activate();
         monster.root->gameObject().transform().setPosition({0, 2, 0});
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kSteps; ++i) monster.physics->physicsStep(kStep);
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(elapsed / kSteps);
+        state.SetIterationTime(elapsed);
         seconds += elapsed;
         steps += kSteps;
     }
+    Layers::setCollision(15, 15, true);
     state.counters["ms_per_step"] = seconds * 1e3 / static_cast<double>(steps); // goal: at most 0.5
 }
-BENCHMARK(ActiveFragments)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ActiveFragments)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The yardstick: a textbook search over the same adjacency.
 std::size_t plainBreadthFirst(const FragmentGraph& graph, const std::vector<bool>& live, const std::vector<bool>& anchored) {

@@ -2,7 +2,6 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -19,7 +18,6 @@ struct ColliderGeometry {
     float height = 2.0f;        // capsule, caps included
     int direction = 1;          // capsule axis: 0 x, 1 y, 2 z
     std::shared_ptr<const Mesh> mesh; // mesh kinds
-    std::uint64_t meshVersion = 0;
 
     bool isMesh() const { return kind == Kind::ConvexMesh || kind == Kind::TriangleMesh; }
     bool isConvex() const { return kind != Kind::TriangleMesh; }

@@ -26,7 +26,6 @@ ColliderGeometry MeshCollider::geometry() const {
     ColliderGeometry shape;
     shape.kind = convex_ ? ColliderGeometry::Kind::ConvexMesh : ColliderGeometry::Kind::TriangleMesh;
     shape.mesh = effectiveMesh();
-    shape.meshVersion = shape.mesh ? shape.mesh->version() : 0;
     return shape;
 }
 

@@ -29,8 +29,6 @@ public:
     // A collider left the world: its pairs end without exit calls.
     void forget(std::uint64_t colliderId);
 
-    std::size_t touchingPairCount() const { return previous_.size(); }
-
 private:
     enum class Phase { Enter, Stay, Exit };
     struct Key {

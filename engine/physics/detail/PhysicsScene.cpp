@@ -6,6 +6,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/TriggerOverlap.h"
 #include "engine/render/MeshFilter.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -32,6 +33,33 @@ struct PairFilter final : btOverlapFilterCallback {
     const PhysicsScene& scene;
 };
 
+// Routes trigger pairs of boxes and spheres to a closed-form overlap test; every other pair gets
+// Bullet's full treatment (for hulls that is as fast as a bare distance search, measured).
+class SceneDispatcher final : public btCollisionDispatcher {
+public:
+    SceneDispatcher(btCollisionConfiguration* configuration, PhysicsScene& scene)
+        : btCollisionDispatcher(configuration), scene(scene) {
+        setNearCallback(&SceneDispatcher::nearCallback);
+    }
+
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const auto* stateA = static_cast<const ObjectState*>(a->getUserPointer());
+        const auto* stateB = static_cast<const ObjectState*>(b->getUserPointer());
+        const bool plain = stateA && stateB && (stateA->trigger || stateB->trigger) && hasClosedFormOverlap(*a, *b);
+        if (!plain) {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        // The pair remembers its last answer, which stands while both objects sleep.
+        if (dispatcher.needsCollision(a, b)) pair.m_internalTmpValue = closedFormOverlap(*a, *b) ? 1 : 0;
+        if (pair.m_internalTmpValue == 1) static_cast<SceneDispatcher&>(dispatcher).scene.noteTriggerOverlap(*stateA, *stateB);
+    }
+
+    PhysicsScene& scene;
+};
+
 template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
 
 template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
@@ -56,7 +84,7 @@ bool BodyState::interpolated() const { return rigidbody->interpolation() == Rigi
 
 PhysicsScene::PhysicsScene()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<SceneDispatcher>(configuration_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -213,6 +241,7 @@ void PhysicsScene::removeBody(BodyState& body) {
 void PhysicsScene::bodyTypeChanged(BodyState& body) {
     // A dynamic body needs convex shapes and different pairs: rebuild its solids and re-add it.
     for (ColliderState* state : body.solids) markDirty(*state);
+    for (ColliderState* state : body.triggers) state->own.object->forceActivationState(DISABLE_DEACTIVATION);
     markShapeDirty(body);
     processDirty();
 }
@@ -254,7 +283,6 @@ void PhysicsScene::detach(ColliderState& state) {
         markShapeDirty(*state.body);
     }
     state.body = nullptr;
-    state.childIndex = -1;
 }
 
 void PhysicsScene::rebuildCollider(ColliderState& state) {
@@ -274,7 +302,6 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
                   collider.gameObject().name());
     state.builtScale = transform.lossyScale();
     state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid);
-    state.shapeForDynamic = dynamicSolid;
     if (state.isMesh) rememberMeshSource(state, geometry);
 
     if (body && solid)
@@ -361,13 +388,10 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     if (body.solids.size() == 1) {
         shape = body.solids.front()->shape->shape();
         body.offset = body.solids.front()->localPose;
-        body.solids.front()->childIndex = 0;
     } else if (body.solids.size() > 1) {
         compound = std::make_unique<btCompoundShape>(body.solids.size() > 8, static_cast<int>(body.solids.size()));
-        for (std::size_t i = 0; i < body.solids.size(); ++i) {
-            compound->addChildShape(toBullet(body.solids[i]->localPose), body.solids[i]->shape->shape());
-            body.solids[i]->childIndex = static_cast<int>(i);
-        }
+        // Child i is solid i: contacts name the child, and own.colliders maps it back.
+        for (const ColliderState* solid : body.solids) compound->addChildShape(toBullet(solid->localPose), solid->shape->shape());
         shape = compound.get();
     }
     body.rigid->setCollisionShape(shape);

@@ -80,6 +80,9 @@ public:
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     LayerMask mask, RaycastHit& hit) const;
 
+    // Called from inside Bullet's collision pass for a convex trigger pair found overlapping.
+    void noteTriggerOverlap(const ObjectState& a, const ObjectState& b) { triggerOverlaps_.emplace_back(&a, &b); }
+
     // Pair rules shared by the broadphase filter and the sweeps.
     bool shouldPair(const ObjectState& a, const ObjectState& b) const;
     float dampingFor(float drag) const;
@@ -150,6 +153,7 @@ private:
     std::vector<ColliderState*> dirty_;
     std::vector<BodyState*> dirtyBodies_;
     std::vector<ContactPoint> scratchContacts_;
+    std::vector<std::pair<const ObjectState*, const ObjectState*>> triggerOverlaps_;
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;
     float stepSeconds_ = 0.02f;

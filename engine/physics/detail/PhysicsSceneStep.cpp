@@ -62,6 +62,7 @@ void PhysicsScene::step(float stepSeconds, float alpha) {
     syncTransforms();
     applyPendingMoves();
     recordBeforeStep();
+    triggerOverlaps_.clear();
     world_->stepSimulation(stepSeconds, 0, stepSeconds);
     alpha_ = alpha;
     writeBack(alpha);
@@ -225,7 +226,11 @@ void PhysicsScene::writeBack(float alpha) {
         const float maxSpin = body.rigidbody->maxAngularVelocity();
         if (const btScalar spin = rigid.getAngularVelocity().length(); maxSpin >= 0 && spin > maxSpin)
             rigid.setAngularVelocity(rigid.getAngularVelocity() * (maxSpin / spin));
-        if (!rigid.isActive()) {
+        const bool awake = rigid.isActive();
+        // A body's triggers sleep with it, so pairs between sleepers keep their last answer for free.
+        for (ColliderState* trigger : body.triggers)
+            if (trigger->own.object->isActive() != awake) trigger->own.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        if (!awake) {
             // Asleep: settle the drawn pose on the resting one once.
             if (body.previous.nearlyEquals(body.current, 0)) continue;
             body.previous = body.current;
@@ -266,6 +271,7 @@ glm::vec3 PhysicsScene::velocityOf(const ObjectState& object) const {
 }
 
 void PhysicsScene::gatherContacts() {
+    for (const auto& [a, b] : triggerOverlaps_) tracker_.addTrigger(*a->colliders.front(), *b->colliders.front());
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);

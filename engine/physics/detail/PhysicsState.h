@@ -46,12 +46,10 @@ struct ColliderState {
     std::uint64_t id = 0;
     BodyState* body = nullptr;   // attached body, null when static
     std::unique_ptr<CollisionShape> shape;
-    bool shapeForDynamic = false; // built as a hull for a dynamic body
     glm::vec3 builtScale{1.0f};
     Pose localPose;              // shape pose relative to its body's object (attached solids)
     const GameObject* object = nullptr; // the collider's object (for its live layer)
     const Transform* seenParent = nullptr;
-    int childIndex = -1;         // slot in the body's colliders
     bool dirty = false;
     bool standalone = false;     // carried by `own` (static collider or a body's trigger)
     bool onBodyObject = false;   // on the same object as its body

@@ -110,7 +110,7 @@ TEST_F(Column, AnExplicitActivationFreesThatPieceAloneAndItFalls) {
     // The top piece held nothing up.
     frames(3);
     EXPECT_EQ(root->activatedCount(), 1);
-    // Knocked off the top by an impulse in its notification's place, it falls past the column's foot.
+    // Pushed sideways off the top, it falls past the column's foot and leaves the rest standing.
     root->fragment(kHeight - 1)->gameObject().getComponent<Rigidbody>()->addForce({3, 0, 0}, ForceMode::VelocityChange);
     frames(60);
     EXPECT_LT(heightOf(kHeight - 1), 0.0f);

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 using namespace engine;
 using namespace engine::testing;
 using Lines = std::vector<std::string>;
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsFixture, ChildColliderReportsToItsObjectAndItsBodysObject) {
-    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    box("gate", {0, 0, 0}, {1, 1, 1}, true);
     GameObject& boat = object("boat", {0, 0, 0});
     body(boat, true);
     GameObject& hull = box("hull", {0, 0, 0}, {1, 1, 1});
@@ -112,7 +114,6 @@ TEST_F(PhysicsFixture, ChildColliderReportsToItsObjectAndItsBodysObject) {
     steps(1);
     EXPECT_EQ(log, (Lines{"hull trigger-enter gate", "boat trigger-enter gate"}));
     EXPECT_EQ(hull.getComponent<Collider>()->attachedRigidbody(), boat.getComponent<Rigidbody>());
-    (void)gate;
 }
 
 TEST_F(PhysicsFixture, CallsComeInColliderIdOrder) {
@@ -238,4 +239,30 @@ TEST_F(PhysicsFixture, CollidersAddedAndRemovedAtRunTime) {
     // A removed collider's pairs end without exit calls.
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(physics().colliderCount(), 1u);
+}
+
+TEST_F(PhysicsFixture, ABodyWithSeveralCollidersNamesTheChildThatTouched) {
+    GameObject& pad = box("pad", {2, -0.5f, 0}, {1, 1, 1}, true); // under the right wheel only
+    box("ground", {0, -1.5f, 0}, {10, 1, 10});
+    GameObject& cart = object("cart", {0, 0.6f, 0});
+    body(cart);
+    GameObject& left = box("left", {-2, 0.6f, 0}, {1, 1, 1});
+    GameObject& right = box("right", {2, 0.6f, 0}, {1, 1, 1});
+    left.transform().setParent(&cart.transform());
+    right.transform().setParent(&cart.transform());
+    record(pad);
+    record(left);
+    record(right);
+    steps(40);
+    const auto saw = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+    EXPECT_TRUE(saw("pad trigger-enter right"));
+    EXPECT_FALSE(saw("pad trigger-enter left"));
+    EXPECT_TRUE(saw("left collision-enter ground"));
+    EXPECT_TRUE(saw("right collision-enter ground"));
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({-2, 5, 0}, {0, -1, 0}, 10, Layers::kAllLayers, hit));
+    EXPECT_EQ(hit.collider, left.getComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, cart.getComponent<Rigidbody>());
+    EXPECT_EQ(hit.transform(), &cart.transform());
 }
