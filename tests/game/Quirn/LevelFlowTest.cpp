@@ -2,6 +2,8 @@
 #include "Quirn/GameManager.h"
 #include "Quirn/LevelManager.h"
 #include "Quirn/SaveLoadSystem.h"
+#include "Quirn/Save/SaveFileWriter.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/World.h"
 #include "engine/services/LocalPublishingSdk.h"
@@ -107,6 +109,32 @@ TEST_F(LevelFlow, TheNextBootResumesInTheTransitionScene) {
     ASSERT_TRUE(world->loadSceneNow("Boot"));
     runSeconds(0.3);
     EXPECT_TRUE(capture.contains(engine::LogLevel::Info, "Scene 'TransitionSceneCube' is active"));
+}
+
+TEST_F(LevelFlow, ASilentPublishingSdkDelaysTheBootButDoesNotHoldItForEver) {
+    engine::LocalPublishingOptions silent;
+    silent.readyDelaySeconds = std::nullopt;
+    engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(silent));
+    engine::LogCapture capture;
+    ASSERT_TRUE(world->loadSceneNow("Boot"));
+    runSeconds(5.0);
+    EXPECT_EQ(world->activeSceneName(), "Boot");
+    runSeconds(6.0);
+    EXPECT_EQ(world->activeSceneName(), "VoxelLoaderNewRunnerTutorial");
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "did not report ready"));
+}
+
+TEST_F(LevelFlow, AStoredMonsterPastTheListStartsAtTheFirstMonster) {
+    Quirn::Common::PlayerData saved("TransitionSceneCube", 10.0f, 4, 1, 1, 7);
+    engine::FileSystem::replaceAtomically(SaveLoadSystem::PlayerPath(),
+                                          Quirn::Common::SaveFileWriter::writePlayer(saved));
+    engine::LogCapture capture;
+    ASSERT_TRUE(world->loadSceneNow("Boot"));
+    runSeconds(0.5);
+    EXPECT_EQ(GameManager::Instance()->monsterIndex, 0);
+    ASSERT_NE(GameManager::Instance()->_monster, nullptr);
+    EXPECT_EQ(GameManager::Instance()->_monster->fileName, "Kraken");
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "past the list"));
 }
 
 TEST_F(LevelFlow, RestartKeepsTheLevelNumberAndReloadsItsOwnScene) {
