@@ -17,8 +17,8 @@ DocumentBuilder::~DocumentBuilder() {
 
 bool DocumentBuilder::buildScene(const Document& scene, Transform* parent) {
     IdTable& table = tables_.emplace_back();
-    for (const ObjectSpec& spec : scene.objects())
-        if (!buildObject(spec, parent, table, {})) return false;
+    for (const ObjectSpec& node : scene.objects())
+        if (!buildObject(node, parent, table, {})) return false;
     return true;
 }
 
@@ -36,33 +36,33 @@ void DocumentBuilder::defer(std::string id, Assign assign, std::string location)
     pending_.push_back({currentTable_, std::move(id), std::move(assign), std::move(location)});
 }
 
-GameObject* DocumentBuilder::buildObject(const ObjectSpec& spec, Transform* parent, IdTable& table, const Placement& placement) {
-    if (spec.isInstance()) return buildInstance(spec, parent, table, placement);
+GameObject* DocumentBuilder::buildObject(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement) {
+    if (node.isInstance()) return buildInstance(node, parent, table, placement);
 
-    GameObject& object = createObject(spec, parent, placement);
-    if (!spec.id.empty()) table.objects[spec.id] = &object;
+    GameObject& object = createObject(node, parent, placement);
+    if (!node.id.empty()) table.objects[node.id] = &object;
     path_.push_back(object.name());
     const bool componentsAdded = [&] {
         const auto scope = errors_.label("object '" + pathFrom(0) + "'");
-        for (const ComponentSpec& component : spec.components)
+        for (const ComponentSpec& component : node.components)
             if (!addComponent(object, component, table)) return false;
         return true;
     }();
     bool ok = componentsAdded;
-    for (std::size_t i = 0; ok && i < spec.children.size(); ++i)
-        ok = buildObject(spec.children[i], &object.transform(), table, {}) != nullptr;
+    for (std::size_t i = 0; ok && i < node.children.size(); ++i)
+        ok = buildObject(node.children[i], &object.transform(), table, {}) != nullptr;
     path_.pop_back();
     return ok ? &object : nullptr;
 }
 
-GameObject* DocumentBuilder::buildInstance(const ObjectSpec& spec, Transform* parent, IdTable& table, const Placement& placement) {
-    const auto scope = errors_.label("template '@" + spec.templatePath + "'");
-    if (std::find(templateStack_.begin(), templateStack_.end(), spec.templatePath) != templateStack_.end()) {
+GameObject* DocumentBuilder::buildInstance(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement) {
+    const auto scope = errors_.label("template '@" + node.templatePath + "'");
+    if (std::find(templateStack_.begin(), templateStack_.end(), node.templatePath) != templateStack_.end()) {
         errors_.fail("the template contains itself");
         return nullptr;
     }
     std::string error;
-    const std::shared_ptr<Template> source = AssetRegistry::tryLoad<Template>(spec.templatePath, &error);
+    const std::shared_ptr<Template> source = AssetRegistry::tryLoad<Template>(node.templatePath, &error);
     if (!source) {
         errors_.fail(error);
         return nullptr;
@@ -70,42 +70,42 @@ GameObject* DocumentBuilder::buildInstance(const ObjectSpec& spec, Transform* pa
 
     // The caller's placement wins over this instance's, which wins over the template root's own values.
     Placement merged = placement;
-    if (merged.name.empty()) merged.name = spec.name;
-    if (!merged.tag) merged.tag = spec.tag;
-    if (!merged.layer) merged.layer = spec.layer;
-    if (!merged.active) merged.active = spec.active;
-    if (!merged.position) merged.position = spec.position;
-    if (!merged.rotation) merged.rotation = spec.rotation;
-    if (!merged.scale) merged.scale = spec.scale;
+    if (merged.name.empty()) merged.name = node.name;
+    if (!merged.tag) merged.tag = node.tag;
+    if (!merged.layer) merged.layer = node.layer;
+    if (!merged.active) merged.active = node.active;
+    if (!merged.position) merged.position = node.position;
+    if (!merged.rotation) merged.rotation = node.rotation;
+    if (!merged.scale) merged.scale = node.scale;
 
     IdTable& inner = tables_.emplace_back();
-    if (!spec.overrides.empty())
-        scopes_.push_back({&spec.overrides, path_.size(), &table, std::vector<bool>(spec.overrides.size(), false)});
-    templateStack_.push_back(spec.templatePath);
+    if (!node.overrides.empty())
+        scopes_.push_back({&node.overrides, path_.size(), &table, std::vector<bool>(node.overrides.size(), false)});
+    templateStack_.push_back(node.templatePath);
     GameObject* root = buildObject(source->root(), parent, inner, merged);
     templateStack_.pop_back();
     bool ok = root != nullptr;
-    if (!spec.overrides.empty()) {
-        ok = ok && checkOverridesUsed(scopes_.back(), spec.templatePath);
+    if (!node.overrides.empty()) {
+        ok = ok && checkOverridesUsed(scopes_.back(), node.templatePath);
         scopes_.pop_back();
     }
     if (!ok) return nullptr;
-    if (!spec.id.empty()) table.objects[spec.id] = root;
+    if (!node.id.empty()) table.objects[node.id] = root;
     return root;
 }
 
-GameObject& DocumentBuilder::createObject(const ObjectSpec& spec, Transform* parent, const Placement& placement) {
-    GameObject& object = world_.createObject(placement.name.empty() ? spec.name : placement.name);
+GameObject& DocumentBuilder::createObject(const ObjectSpec& node, Transform* parent, const Placement& placement) {
+    GameObject& object = world_.createObject(placement.name.empty() ? node.name : placement.name);
     created_.emplace_back(object);
     // Inactive before anything is attached, so none of its components is created until it is activated.
-    if (!placement.active.value_or(spec.active.value_or(true))) object.setActive(false);
+    if (!placement.active.value_or(node.active.value_or(true))) object.setActive(false);
     if (parent) object.transform().setParent(parent, false);
-    if (const auto& tag = placement.tag ? placement.tag : spec.tag) object.setTag(*tag);
-    if (const auto layer = placement.layer ? placement.layer : spec.layer) object.setLayer(*layer);
+    if (const auto& tag = placement.tag ? placement.tag : node.tag) object.setTag(*tag);
+    if (const auto layer = placement.layer ? placement.layer : node.layer) object.setLayer(*layer);
     Transform& transform = object.transform();
-    if (const auto position = placement.position ? placement.position : spec.position) transform.setLocalPosition(*position);
-    if (const auto rotation = placement.rotation ? placement.rotation : spec.rotation) transform.setLocalRotation(*rotation);
-    if (const auto scale = placement.scale ? placement.scale : spec.scale) transform.setLocalScale(*scale);
+    if (const auto position = placement.position ? placement.position : node.position) transform.setLocalPosition(*position);
+    if (const auto rotation = placement.rotation ? placement.rotation : node.rotation) transform.setLocalRotation(*rotation);
+    if (const auto scale = placement.scale ? placement.scale : node.scale) transform.setLocalScale(*scale);
     return object;
 }
 
@@ -115,9 +115,9 @@ std::string DocumentBuilder::pathFrom(std::size_t depth) const {
     return text;
 }
 
-std::vector<DocumentBuilder::Setting> DocumentBuilder::settingsFor(const ComponentSpec& spec, Component& component, IdTable& table) {
+std::vector<DocumentBuilder::Setting> DocumentBuilder::settingsFor(const ComponentSpec& node, Component& component, IdTable& table) {
     std::vector<Setting> settings;
-    for (const FieldSetting& own : spec.fields) settings.push_back({own.field, own.value, &table, nullptr});
+    for (const FieldSetting& own : node.fields) settings.push_back({own.field, own.value, &table, nullptr});
     const auto apply = [&](const Setting& setting) {
         const auto same = std::find_if(settings.begin(), settings.end(), [&](const Setting& each) { return each.field == setting.field; });
         if (same != settings.end()) *same = setting;
@@ -136,11 +136,11 @@ std::vector<DocumentBuilder::Setting> DocumentBuilder::settingsFor(const Compone
     return settings;
 }
 
-bool DocumentBuilder::addComponent(GameObject& object, const ComponentSpec& spec, IdTable& table) {
-    std::unique_ptr<Component> made = spec.type->create();
-    const auto scope = errors_.label("component " + spec.type->name());
-    void* described = spec.type->cast(*made);
-    for (const Setting& setting : settingsFor(spec, *made, table)) {
+bool DocumentBuilder::addComponent(GameObject& object, const ComponentSpec& node, IdTable& table) {
+    std::unique_ptr<Component> made = node.type->create();
+    const auto scope = errors_.label("component " + node.type->name());
+    void* described = node.type->cast(*made);
+    for (const Setting& setting : settingsFor(node, *made, table)) {
         currentTable_ = setting.table;
         ReadContext context{errors_, this};
         const auto where = setting.override ? errors_.label("set '" + setting.override->key + "'") : errors_.field(setting.field->name());
@@ -149,7 +149,7 @@ bool DocumentBuilder::addComponent(GameObject& object, const ComponentSpec& spec
             return false;
         }
     }
-    made->setEnabled(spec.enabled);
+    made->setEnabled(node.enabled);
     object.addComponent(std::move(made));
     return true;
 }

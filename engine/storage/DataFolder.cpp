@@ -33,7 +33,7 @@ std::filesystem::path tidy(std::filesystem::path folder) {
 
 std::filesystem::path DataFolder::defaultPath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    // The XDG spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+    // The XDG base-directory rules treat a relative XDG_DATA_HOME as invalid: it is ignored.
     if (dataHome && *dataHome && std::filesystem::path(dataHome).is_absolute())
         return tidy(std::filesystem::path(dataHome) / "wakefire");
     const char* home = std::getenv("HOME");

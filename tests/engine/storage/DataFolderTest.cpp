@@ -23,7 +23,7 @@ TEST(DataFolder, DefaultFallsBackToHomeWhenXdgIsUnsetOrRelative) {
         EXPECT_EQ(DataFolder::defaultPath(), std::filesystem::path("/home/player/.local/share/wakefire"));
     }
     {
-        ScopedEnvironment xdg("XDG_DATA_HOME", "relative/folder"); // invalid per the XDG spec
+        ScopedEnvironment xdg("XDG_DATA_HOME", "relative/folder"); // relative: invalid, ignored
         EXPECT_EQ(DataFolder::defaultPath(), std::filesystem::path("/home/player/.local/share/wakefire"));
     }
 }
