@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/app/HeadlessDriver.h"
+#include "engine/input/InputScript.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/platform/RenderDemo.h"
 #include "engine/platform/WindowedDriver.h"
@@ -41,6 +42,7 @@ std::unique_ptr<engine::FrameDriver> makeDriver(const engine::AppOptions& option
     return windowed;
 }
 
+// Timed touches from a file, fed like the platform's pointer (in a window or headless).
 bool attachInputScript(const engine::AppOptions& options, engine::FrameDriver& driver) {
     if (options.inputFile.empty()) return true;
     std::string error;
@@ -49,12 +51,9 @@ bool attachInputScript(const engine::AppOptions& options, engine::FrameDriver& d
         engine::log::error("Input script {}: {}", options.inputFile, error);
         return false;
     }
-    if (auto* headless = dynamic_cast<engine::HeadlessDriver*>(&driver)) {
-        headless->setScript(std::move(*script));
-        return true;
-    }
-    engine::log::error("--input needs --headless");
-    return false;
+    auto shared = std::make_shared<engine::InputScript>(std::move(*script));
+    driver.setTouchSource([shared](double time, engine::TouchFeed& feed) { shared->apply(time, feed); });
+    return true;
 }
 
 bool loadFirstScene(const engine::AppOptions& options, engine::World& world) {
@@ -92,12 +91,8 @@ int runGame(const engine::AppOptions& options) {
 
     AutoplayBot bot(options.seed);
     RunReport report;
-    if (options.autoplay) {
-        if (auto* headless = dynamic_cast<engine::HeadlessDriver*>(driver.get()))
-            headless->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
-        else
-            engine::log::warn("--autoplay plays headless runs only; add --headless");
-    }
+    if (options.autoplay)
+        driver->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
     if (!loadFirstScene(options, world)) return 1;
 
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

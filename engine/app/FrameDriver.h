@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/app/AppOptions.h"
 
+#include <functional>
+
 namespace engine {
 
+class TouchFeed;
 class World;
 
 // Where frames come from: a window with real time, or a fixed clock with no display.
@@ -14,6 +17,18 @@ public:
     virtual double deltaSeconds() = 0;
     virtual void endFrame() = 0;
     virtual void installSystems(World& world) = 0;
+
+    // Called each frame before the touch list is published, with the seconds since the run began:
+    // an input script or the autoplay bot drives the same feed as the platform's pointer.
+    void setTouchSource(std::function<void(double time, TouchFeed&)> source) { touchSource_ = std::move(source); }
+
+protected:
+    void feedTouches(double time, TouchFeed& feed) {
+        if (touchSource_) touchSource_(time, feed);
+    }
+
+private:
+    std::function<void(double, TouchFeed&)> touchSource_;
 };
 
 } // namespace engine

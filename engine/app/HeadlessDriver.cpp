@@ -12,8 +12,7 @@ HeadlessDriver::HeadlessDriver(const AppOptions& options) : delta_(options.frame
 
 bool HeadlessDriver::beginFrame() {
     elapsed_ += delta_;
-    if (script_) script_->apply(elapsed_, feed_);
-    if (source_) source_(elapsed_, feed_);
+    feedTouches(elapsed_, feed_);
     feed_.publishFrame();
     return true;
 }

@@ -1,10 +1,7 @@
 #pragma once
 #include "engine/app/FrameDriver.h"
-#include "engine/input/InputScript.h"
 #include "engine/input/TouchFeed.h"
 
-#include <functional>
-#include <optional>
 
 namespace engine {
 
@@ -19,16 +16,11 @@ public:
     void installSystems(World& world) override;
 
     TouchFeed& touchFeed() { return feed_; }
-    void setScript(InputScript script) { script_ = std::move(script); }
-    // Called each frame before the touch list is published (the autoplay bot drives the feed here).
-    void setTouchSource(std::function<void(double time, TouchFeed&)> source) { source_ = std::move(source); }
 
 private:
     double delta_;
     double elapsed_ = 0;
     TouchFeed feed_;
-    std::optional<InputScript> script_;
-    std::function<void(double, TouchFeed&)> source_;
 };
 
 } // namespace engine

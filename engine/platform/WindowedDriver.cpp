@@ -33,6 +33,8 @@ bool WindowedDriver::beginFrame() {
     lastFrameStart_ = now;
     frameStart_ = now;
     if (!events_->pump()) return false;
+    elapsed_ += delta_;
+    feedTouches(elapsed_, feed_);
     feed_.publishFrame();
     return true;
 }

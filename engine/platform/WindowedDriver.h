@@ -38,6 +38,7 @@ private:
     std::uint64_t lastFrameStart_ = 0;
     std::uint64_t frameStart_ = 0;
     double delta_ = 1.0 / 60.0;
+    double elapsed_ = 0;
 };
 
 } // namespace engine
