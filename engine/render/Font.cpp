@@ -30,7 +30,7 @@ struct CodepointRange {
     int count;
 };
 // Basic Latin and Latin-1, general punctuation (dashes, quotes, bullet, ellipsis), arrows, the euro sign.
-constexpr CodepointRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x30}, {0x2190, 4}, {0x20AC, 1}, {0x2605, 2}};
+constexpr CodepointRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x30}, {0x2190, 4}, {0x20AC, 1}, {0x221E, 1}, {0x2605, 2}};
 
 std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,7 +60,7 @@ std::shared_ptr<Font> Font::load(const std::string& path, float bakePixelHeight)
     font->lineGap_ = static_cast<float>(lineGap) * font->scale_;
 
     std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasSize) * kAtlasSize);
-    stbtt_pack_context pack;
+    stbtt_pack_context pack{};
     stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
     stbtt_PackSetOversampling(&pack, 1, 1);
     for (const CodepointRange& range : kRanges) {
