@@ -1,5 +1,6 @@
 #include "Quirn/Save/RecordParser.h"
 
+#include "Quirn/Save/RecordType.h"
 #include "Quirn/Save/SaveFileError.h"
 #include "Quirn/Save/SaveFileNames.h"
 
@@ -10,20 +11,6 @@ namespace Quirn::Common {
 namespace {
 
 namespace Names = SaveFileNames;
-
-enum RecordType : uint8_t {
-    SerializedStreamHeader = 0,
-    ClassWithId = 1,
-    SystemClassWithMembersAndTypes = 4,
-    ClassWithMembersAndTypes = 5,
-    BinaryObjectString = 6,
-    BinaryArray = 7,
-    MemberReference = 9,
-    ObjectNull = 10,
-    MessageEnd = 11,
-    BinaryLibrary = 12,
-    ArraySinglePrimitive = 15,
-};
 
 // Byte size of a primitive's encoding; 0 for the two whose size varies.
 std::size_t sizeOf(PrimitiveType type) {

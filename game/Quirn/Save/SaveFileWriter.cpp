@@ -1,5 +1,6 @@
 #include "Quirn/Save/SaveFileWriter.h"
 
+#include "Quirn/Save/RecordType.h"
 #include "Quirn/Save/SaveFileNames.h"
 
 #include <algorithm>
@@ -13,19 +14,7 @@ namespace {
 
 namespace Names = SaveFileNames;
 
-// Record, binary and primitive type codes of the format.
-enum : uint8_t {
-    ClassWithId = 1,
-    SystemClassWithMembersAndTypes = 4,
-    ClassWithMembersAndTypes = 5,
-    BinaryObjectString = 6,
-    BinaryArray = 7,
-    MemberReference = 9,
-    ObjectNull = 10,
-    MessageEnd = 11,
-    BinaryLibrary = 12,
-    ArraySinglePrimitive = 15,
-};
+// Binary and primitive type codes of the format.
 enum : uint8_t { Primitive = 0, String = 1, SystemClass = 3, PrimitiveArray = 7 };
 enum : uint8_t { Int32 = 8, Single = 11 };
 
@@ -68,7 +57,7 @@ public:
     }
 
     void header() {
-        bytes({0x00});
+        bytes({SerializedStreamHeader});
         int32(rootId);
         int32(-1);
         int32(1);
