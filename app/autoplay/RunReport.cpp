@@ -1,7 +1,7 @@
 #include "app/autoplay/RunReport.h"
 
-#include "Quirn/GameManager.h"
-#include "Runner/PlayerController.h"
+#include "Quirn/State/GameManager.h"
+#include "Runner/Boat/PlayerController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/FileSystem.h"

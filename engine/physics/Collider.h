@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderGeometry.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 #include <cstdint>
 

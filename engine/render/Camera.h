@@ -2,9 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 #include "engine/render/Frustum.h"
-#include "engine/render/Ray.h"
+#include "engine/geometry/Ray.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/geometry/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>

@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnvironment.h"
@@ -156,8 +155,6 @@ void describeType(Fields<EnvironmentSettings>& f) {
 
 void describeType(Fields<RenderEnvironment>& f) { f.field("settings", &RenderEnvironment::settings); }
 
-void describeType(Fields<MeshFilter>& f) { (void)f; }
-
 void describeType(Fields<MeshRenderer>& f) {
     f.field("sortingOrder", &MeshRenderer::sortingOrder);
     f.property("materials", &MeshRenderer::sharedMaterials, &MeshRenderer::setSharedMaterials);
@@ -232,7 +229,6 @@ void describeType(Fields<Animator>& f) { f.field("speed", &Animator::speed); }
 ENGINE_COMPONENT(engine::Camera, "Camera");
 ENGINE_COMPONENT(engine::Light, "Light");
 ENGINE_COMPONENT(engine::RenderEnvironment, "RenderEnvironment");
-ENGINE_COMPONENT(engine::MeshFilter, "MeshFilter");
 ENGINE_COMPONENT(engine::MeshRenderer, "MeshRenderer");
 ENGINE_COMPONENT(engine::SpriteRenderer, "SpriteRenderer");
 ENGINE_COMPONENT(engine::TextMesh3D, "TextMesh3D");

@@ -1,8 +1,8 @@
 // The real tutorial level, headless: scripted drags and the autoplay bot through the touch feed.
-#include "Quirn/GameManager.h"
-#include "Quirn/Resource.h"
-#include "Runner/InputManager.h"
-#include "Runner/PlayerController.h"
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/Resource.h"
+#include "Runner/Boat/InputManager.h"
+#include "Runner/Boat/PlayerController.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/RunReport.h"
 #include "engine/content/ContentSceneSource.h"

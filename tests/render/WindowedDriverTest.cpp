@@ -1,7 +1,7 @@
-#include "engine/app/AppOptions.h"
+#include "engine/app/DriverOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/RenderDemo.h"
-#include "engine/platform/WindowedDriver.h"
+#include "engine/app/WindowedDriver.h"
 #include "engine/render/RenderSystem.h"
 
 #include <SDL2/SDL.h>
@@ -13,7 +13,7 @@ namespace {
 
 TEST(WindowedDriver, RunsTheDemoInAWindowAndQuitsOnClose) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    AppOptions options;
+    DriverOptions options;
     options.windowWidth = 180;
     options.windowHeight = 320;
     WindowedDriver driver(options);

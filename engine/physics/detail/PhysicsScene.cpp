@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/TriggerOverlap.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/geometry/MeshFilter.h"
 
 #include <btBulletDynamicsCommon.h>
 

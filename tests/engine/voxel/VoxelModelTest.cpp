@@ -3,7 +3,7 @@
 #include "engine/content/AssetRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/geometry/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/Resources.h"
 
