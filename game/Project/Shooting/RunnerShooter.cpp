@@ -1,5 +1,6 @@
 #include "Project/Shooting/RunnerShooter.h"
 
+#include "Project/Offers/DoubleShootButton.h"
 #include "Project/Shooting/RunnerProjectile.h"
 #include "Project/Shooting/ShootingCamera.h"
 #include "Quirn/Feedback/SFXManager.h"
@@ -34,6 +35,8 @@ RunnerShooter* RunnerShooter::OfPlayer() {
 
 void RunnerShooter::onCreate() {
     InputManager::gameStartedEvent.add(this, static_cast<void (RunnerShooter::*)()>(&RunnerShooter::StartShooting));
+    DoubleShootButton::doubleShotEvent.add(this, &RunnerShooter::DoubleShoot);
+    DoubleShootButton::tripleShotEvent.add(this, &RunnerShooter::TripleShoot);
 }
 
 void RunnerShooter::onStart() {

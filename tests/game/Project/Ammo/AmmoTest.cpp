@@ -146,8 +146,9 @@ TEST_F(Ammo, TheBoatTouchingAPackSendsItWithWhatItHolds) {
     startRun();
     pack.LoadAmmo();
     pack.LoadAmmo();
+    engine::Ref<AmmoPack> touched = pack;
     seconds(3.0);
-    EXPECT_TRUE(pack.pick || !engine::Ref<AmmoPack>(pack));
+    EXPECT_FALSE(touched); // flown into the bucket
     EXPECT_EQ(bucket.Power(), 2);
 }
 
