@@ -77,7 +77,8 @@ void AmmoBucket::IncreasePower(int power, int) {
 
 void AmmoBucket::EnableRockets(int power) {
     if (machineAnimator) machineAnimator->setTrigger(loadAnimTrigger);
-    if (auto* punch = gameObject().getComponent<PunchScale>()) punch->Punch();
+    if (rocketParent)
+        if (auto* punch = rocketParent->getComponent<PunchScale>()) punch->Punch();
     const int added = RocketsFor(tutorial ? ammoToBucketTutorial : ammoToBucket, power);
     // The tutorial's table adds seven a pack, so its rack is checked for room as well.
     for (int i = 0; i < added && HasFreeSlot(); ++i) {

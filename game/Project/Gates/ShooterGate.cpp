@@ -11,7 +11,8 @@ ENGINE_COMPONENT(ShooterGate, "ShooterGate");
 void ShooterGate::describe(engine::Fields<ShooterGate>& f) {
     f.base<Gate>();
     f.field("fireRate", &ShooterGate::fireRate);
-    f.field("type", &ShooterGate::type);
+    // "type" names the component in documents, so the label goes by another name there.
+    f.field("typeLabel", &ShooterGate::type);
     f.field("boardColors", &ShooterGate::boardColors);
 }
 
