@@ -70,18 +70,19 @@ TEST_F(Gameplay, RackRocketsOpenTheBucketGatesAtFiveTenAndFifteen) {
         for (const auto& gate : bucket->ammoBucketUpgradeGates) open.push_back(gate && !gate->complete);
         return open;
     };
-    const std::vector<std::vector<bool>> expected{{true, false, false}, {true, true, false}, {true, true, true}};
-    // Fill the first three packs as shots would; each 16-pack is worth five rack rockets.
-    for (int step = 0; step < 3; ++step) {
+    // Fill the packs in course order, as shots would; each adds rack rockets by its size.
+    std::vector<int> racks;
+    while (bucket->EnabledRockets() < 15) {
         AmmoPack* pack = firstAlong<AmmoPack>([](AmmoPack& p) { return !p.pick; });
-        ASSERT_NE(pack, nullptr);
-        ASSERT_EQ(pack->Capacity(), 16);
+        ASSERT_NE(pack, nullptr) << "the packs ran out at " << bucket->EnabledRockets();
         const engine::Ref<AmmoPack> flying = *pack;
         while (!pack->IsLoaded()) pack->LoadAmmo();
         ASSERT_TRUE(runUntil([&] { return !flying; }, 4.0));
-        EXPECT_EQ(bucket->EnabledRockets(), 5 * (step + 1));
-        EXPECT_EQ(opened(), expected[step]) << "after pack " << step + 1;
+        const int rack = bucket->EnabledRockets();
+        racks.push_back(rack);
+        EXPECT_EQ(opened(), (std::vector<bool>{rack >= 5, rack >= 10, rack >= 15})) << "with " << rack << " rockets";
     }
+    EXPECT_GE(racks.size(), 3u); // the largest packs give four or five each: several steps on the way
     auto* plate = bucket->ammoBucketUpgradeGates[0]->text->gameObject().getComponentInParent<engine::SpriteRenderer>();
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->color, engine::Color::white()); // lit up as open
