@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -42,5 +43,6 @@ private:
     int draggedBy_ = -1;
     float dragged_ = 0;
 };
+void describeType(Fields<ScrollRect>& fields); // in UiRegistration.cpp
 
 } // namespace engine
