@@ -154,12 +154,14 @@ void World::callEach(void (Component::*hook)(), const char* what) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
         if (!component || !component->started_ || !component->isActiveAndEnabled()) continue;
+        // A hook that destroyed its own component before throwing leaves its slot empty.
+        const auto name = [&] { return components_[i] == component ? component->typeName() : std::string("Component"); };
         try {
             (component->*hook)();
         } catch (const std::exception& error) {
-            log::error("{}.{}: {}", component->typeName(), what, error.what());
+            log::error("{}.{}: {}", name(), what, error.what());
         } catch (...) {
-            log::error("{}.{}: unknown error", component->typeName(), what);
+            log::error("{}.{}: unknown error", name(), what);
         }
     }
 }

@@ -141,6 +141,19 @@ TEST_F(LifeCycle, AnErrorInAHookEndsThatCallOnly) {
     EXPECT_EQ(calls.back(), "good.update");
 }
 
+TEST_F(LifeCycle, AHookThatDestroysItsOwnObjectAndThenThrowsIsLogged) {
+    struct SelfDestroyer : engine::Component {
+        void onUpdate() override {
+            engine::destroyImmediate(gameObject());
+            throw std::runtime_error("gone");
+        }
+    };
+    engine::LogCapture capture;
+    GameObject::create("short-lived").addComponent<SelfDestroyer>();
+    world.frame(0.01);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "gone"));
+}
+
 TEST(Refs, ReadEmptyOnceDestroyedAndThrowOnUse) {
     World world;
     GameObject& object = GameObject::create("target");
