@@ -65,6 +65,29 @@ TEST_F(ButtonTest, NotInteractableOrSwitchedOffByAGroupItDoesNotClick) {
     EXPECT_EQ(image_->color, Color::white()) << "tints never touch the graphic's own colour";
 }
 
+TEST_F(ButtonTest, ALiftAndANewPressInOneFrameAreTwoTaps) {
+    press(kCentre);
+    feed_.release(0, kCentre);
+    feed_.press(0, kCentre);
+    frame();
+    EXPECT_EQ(clicks_, 1);
+    release(kCentre);
+    frame();
+    EXPECT_EQ(clicks_, 2);
+}
+
+TEST_F(ButtonTest, ACancelledTouchDoesNotClick) {
+    press(kCentre);
+    feed_.cancelAll(); // the window lost focus while the button was held
+    frame();
+    EXPECT_FALSE(button_->isPressed());
+    EXPECT_EQ(image_->tint(), button_->colors.normal);
+    frame();
+    EXPECT_EQ(clicks_, 0);
+    tap(kCentre);
+    EXPECT_EQ(clicks_, 1);
+}
+
 TEST_F(ButtonTest, TintsWhilePressed) {
     press(kCentre);
     EXPECT_EQ(image_->tint(), button_->colors.pressed);
