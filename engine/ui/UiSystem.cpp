@@ -195,7 +195,8 @@ template <class T> T* handlerAbove(Graphic* top) {
 } // namespace
 
 void UiSystem::processTouches() {
-    const std::vector<Touch>& touches = Input::touches();
+    // A copy: a click handler may publish a new touch list.
+    const std::vector<Touch> touches = Input::touches();
     for (const Touch& touch : touches) {
         FingerState& state = fingers_[touch.fingerId];
         switch (touch.phase) {
