@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -44,5 +45,6 @@ private:
     int draggedBy_ = -1;
     float dragged_ = 0;
 };
+void describeType(Fields<ScrollRect>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -79,6 +79,7 @@ public:
 enum class Speed { Slow, Medium, Fast };
 ENGINE_ENUM(Speed, {{"Slow", Speed::Slow}, {"Medium", Speed::Medium}, {"Fast", Speed::Fast}});
 enum class Lane { Left = -1, Middle = 0, Right = 1 }; // no names: read and written as numbers
+ENGINE_ENUM_NUMBERS(Lane);
 
 struct Voxel {
     glm::vec3 ParentPosition{0.0f};
