@@ -115,7 +115,18 @@ public:
 
     Rng& random() { return random_; }
 
-    // Internal hooks for GameObject and Component.
+    std::size_t runningRoutineCount() const;
+
+private:
+    // What objects, components and transforms tell their world; nothing else calls these (use
+    // destroy()/destroyImmediate(), Component::startRoutine and the like).
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void destroy(GameObject& object);
+    friend void destroy(Component& component);
+    friend void destroyImmediate(GameObject& object);
+    friend void destroyImmediate(Component& component);
     void componentAttached(Component& component);
     void activateComponent(Component& component);
     void deactivateComponent(Component& component);
@@ -129,9 +140,7 @@ public:
     RoutineHandle startRoutine(Component& host, Routine routine);
     void stopRoutine(RoutineHandle handle);
     void stopRoutinesOf(const Component& host);
-    std::size_t runningRoutineCount() const;
 
-private:
     struct RoutineEntry;
     enum class WaitPhase { Frame, PhysicsStep, EndOfFrame, Done };
 
