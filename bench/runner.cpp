@@ -3,10 +3,9 @@
 // sailing through it firing triple volleys at the shortest interval. Goal: under 0.5 ms a frame in
 // the release build.
 #include "Project/Ammo/RunnerConveyor.h"
-#include "Project/Offers/AmmoPackUpgrade.h"
+#include "Project/Ammo/AmmoPackBase.h"
 #include "Project/Shooting/RunnerProjectile.h"
 #include "Project/Shooting/RunnerShooter.h"
-#include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
@@ -50,11 +49,14 @@ std::unique_ptr<engine::World> buildCourse() {
         engine::GameObject::create("Conveyor").addComponent<RunnerConveyor>();
         engine::instantiate(engine::Template::load("@templates/runner/boat.json"), glm::vec3(0, 0, 0), engine::math::identity());
     }
-    AmmoPackUpgrade::ammoUpgradeEvent.raise(1); // what the pack offer announces: every place builds its pack
-    InputManager::gameStartedEvent.raise();     // the conveyor collects the buckets, fire starts
+    // What the pack offer's announcement does: every place builds its pack.
+    for (AmmoPackBase* place : engine::findObjectsOfType<AmmoPackBase>()) place->UpgradeAmmoPacks(1);
     PlayerController& boat = *PlayerController::Instance();
     boat.m_AutoMoveForward = true;
     RunnerShooter& shooter = *RunnerShooter::OfPlayer();
+    // What the first touch starts: the conveyor collects the buckets, fire begins.
+    engine::findObjectOfType<RunnerConveyor>()->StartConveyor();
+    shooter.StartShooting();
     shooter._tripleShoot = true;
     shooter._rateIncrease = 10.0f; // the 0.14 s floor
     for (int i = 0; i < 30; ++i) world->frame(kFrame); // starts, first volleys

@@ -7,7 +7,7 @@
 class LevelInitiate : public engine::Component {
 public:
     // Raised once the course is placed.
-    static inline engine::Event<> levelInitiatedEvent;
+    static inline engine::OwnedEvent<LevelInitiate> levelInitiatedEvent;
 
     float levelZOffset = 0.0f;
 

@@ -21,9 +21,9 @@ public:
     static const std::map<int, int> ammoToBucketTutorial;
 
     // Any bucket opened gate `index` (0..2).
-    static inline engine::Event<int> bucketGateOpenedEvent;
+    static inline engine::OwnedEvent<AmmoBucket, int> bucketGateOpenedEvent;
     // Any bucket was completed, with the rockets on its rack.
-    static inline engine::Event<int> bucketFinishedEvent;
+    static inline engine::OwnedEvent<AmmoBucket, int> bucketFinishedEvent;
 
     bool tutorial = false;
     engine::Ref<engine::Animator> machineAnimator;

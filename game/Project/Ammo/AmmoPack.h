@@ -15,7 +15,7 @@ class SFXManager;
 class AmmoPack : public engine::Component {
 public:
     // Any pack that became full, with its capacity.
-    static inline engine::Event<int> packLoadedEvent;
+    static inline engine::OwnedEvent<AmmoPack, int> packLoadedEvent;
 
     engine::Event<> loadedEvent;
     engine::Ref<engine::GameObject> rockets;

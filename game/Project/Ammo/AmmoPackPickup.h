@@ -9,7 +9,7 @@ class RunnerConveyor;
 class AmmoPackPickup : public Quirn::Common::QuirnOnTrigger {
 public:
     // Any pack that left the course, with the rockets it carried.
-    static inline engine::Event<int> packPickedEvent;
+    static inline engine::OwnedEvent<AmmoPackPickup, int> packPickedEvent;
 
     engine::Ref<AmmoPack> ammoPack;
 

@@ -4,7 +4,7 @@
 // The line across the lane just before the finish strip: the run's in-course offers end here.
 class LevelEnd : public Quirn::Common::QuirnOnTrigger {
 public:
-    static inline engine::Event<> levelEndEvent;
+    static inline engine::OwnedEvent<LevelEnd> levelEndEvent;
 
     void OnEnter(engine::GameObject& other) override;
 

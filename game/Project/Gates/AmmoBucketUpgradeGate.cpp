@@ -75,8 +75,8 @@ void AmmoBucketUpgradeGate::OnEnter(engine::GameObject& other) {
     complete = true;
     if (bucket) bucket->CompleteBucket();
     PunchEnteringBoat(other);
-    gatePassedEvent.raise(Kind(), money);
+    AnnouncePassed(Kind(), money);
     if (sfxManager) sfxManager->GateEnter(money);
-    gateEnterEvent.raise(money > 0 ? money * IncomeManager::SceneMultiplier() : money);
+    AnnounceGateMoney(money > 0 ? money * IncomeManager::SceneMultiplier() : money);
     engine::destroy(gameObject());
 }

@@ -12,6 +12,6 @@ void DoubleFireGate::OnEnter(engine::GameObject& other) {
     auto* shooter = other.getComponentInParent<RunnerShooter>();
     if (!shooter) shooter = RunnerShooter::OfPlayer();
     if (shooter) shooter->_doubleShoot = true;
-    Gate::gatePassedEvent.raise("double", 2.0f);
+    Gate::AnnouncePassed("double", 2.0f);
     engine::destroy(gameObject());
 }

@@ -149,7 +149,7 @@ void Gate::OnEnter(engine::GameObject& other) {
     DisableCollider();
     PunchEnteringBoat(other);
     CompleteWithTwin();
-    gatePassedEvent.raise(Kind(), money);
+    AnnouncePassed(Kind(), money);
     if (levelMoney) PayCoins();
     else PayMoney();
     if (healthBar) healthBar->gameObject().setActive(false);
@@ -167,5 +167,5 @@ void Gate::PayCoins() {
 void Gate::PayMoney() {
     if (sfxManager) sfxManager->GateEnter(money);
     // Income raises what gates pay, never what they take.
-    gateEnterEvent.raise(money > 0 ? money * IncomeManager::SceneMultiplier() : money);
+    AnnounceGateMoney(money > 0 ? money * IncomeManager::SceneMultiplier() : money);
 }

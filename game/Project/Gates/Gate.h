@@ -24,9 +24,9 @@ public:
     static constexpr float kObstaclePerHit = 3000.0f;
 
     // A coin gate was taken.
-    static inline engine::Event<> pickUpEvent;
+    static inline engine::OwnedEvent<Gate> pickUpEvent;
     // Any gate the boat took, with what it was (see Kind()) and the value it had.
-    static inline engine::Event<const std::string&, float> gatePassedEvent;
+    static inline engine::OwnedEvent<Gate, const std::string&, float> gatePassedEvent;
 
     bool obstacle = false;
     engine::Ref<GateBlock> gateBlock;
@@ -54,6 +54,11 @@ public:
     static void describe(engine::Fields<Gate>& f);
 
 protected:
+    friend class DoubleFireGate; // a gate the boat takes, though not one with a value
+
+    // Raises gatePassedEvent for every kind of gate.
+    static void AnnouncePassed(const std::string& kind, float value) { gatePassedEvent.raise(kind, value); }
+
     void onCreate() override;
     void onStart() override;
 

@@ -53,7 +53,7 @@ void ShooterGate::OnEnter(engine::GameObject& other) {
     DisableCollider();
     PunchEnteringBoat(other);
     CompleteWithTwin();
-    gatePassedEvent.raise(Kind(), money);
+    AnnouncePassed(Kind(), money);
     if (sfxManager) sfxManager->GateEnter(money);
     if (RunnerShooter* shooter = RunnerShooter::OfPlayer()) {
         if (fireRate) shooter->IncreaseProjectileRate(money / 1000.0f);

@@ -36,7 +36,7 @@ void UpgradeGate::OnEnter(engine::GameObject& other) {
 
 void UpgradeGate::UpgradeBoat() {
     money = NextBoatMoney();
-    gatePassedEvent.raise(Kind(), money);
+    AnnouncePassed(Kind(), money);
     if (sfxManager) sfxManager->GateEnter(money);
-    gateEnterEvent.raise(money);
+    AnnounceGateMoney(money);
 }

@@ -17,7 +17,7 @@ public:
     static constexpr const char* PLACEMENT_NAME = "Ammo_Pack_Upgrade";
     static constexpr const char* kSettingsKey = "AmmoPackIndex";
 
-    static inline engine::Event<int> ammoUpgradeEvent;
+    static inline engine::OwnedEvent<AmmoPackUpgrade, int> ammoUpgradeEvent;
 
     engine::Ref<engine::Text> infoText;
     std::vector<std::string> upgradeTexts;

@@ -12,8 +12,8 @@ public:
     static constexpr const char* PLACEMENT_NAME = "Double_Shot_Button";
     static constexpr const char* PLACEMENT_NAME_TRIPLE = "Triple_Shot_Button";
 
-    static inline engine::Event<> doubleShotEvent;
-    static inline engine::Event<> tripleShotEvent;
+    static inline engine::OwnedEvent<DoubleShootButton> doubleShotEvent;
+    static inline engine::OwnedEvent<DoubleShootButton> tripleShotEvent;
 
     engine::Ref<engine::Text> buttonText;
     engine::Ref<engine::Image> tripleShootImage;

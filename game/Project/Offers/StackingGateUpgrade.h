@@ -16,7 +16,7 @@ public:
     // Also the settings key of the level.
     static constexpr const char* PLACEMENT_NAME = "Upgrade_Stacking_Gate";
 
-    static inline engine::Event<std::vector<int>> gateUpgradeEvent;
+    static inline engine::OwnedEvent<StackingGateUpgrade, std::vector<int>> gateUpgradeEvent;
 
     std::vector<engine::Ref<engine::Text>> oldMoneyTexts;
     std::vector<engine::Ref<engine::Text>> newMoneyTexts;

@@ -7,7 +7,7 @@
 class RunnerProjectile : public Quirn::Common::QuirnOnTrigger {
 public:
     // Every contact that did something, with the object hit.
-    static inline engine::Event<engine::GameObject&> hitEvent;
+    static inline engine::OwnedEvent<RunnerProjectile, engine::GameObject&> hitEvent;
 
     float lifetime = 5.0f;
     float damage = 1.0f;

@@ -32,9 +32,9 @@ public:
         float lifetime = 0;
         float damage = 0;
     };
-    static inline engine::Event<const FireState&, const FireState&> fireChangedEvent; // before, after
+    static inline engine::OwnedEvent<RunnerShooter, const FireState&, const FireState&> fireChangedEvent; // before, after
     // Every volley, with the number of shots in it.
-    static inline engine::Event<int> volleyEvent;
+    static inline engine::OwnedEvent<RunnerShooter, int> volleyEvent;
 
     std::shared_ptr<engine::Template> projectile;
     float shootCooldown = 0.4f;

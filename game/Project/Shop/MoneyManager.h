@@ -14,9 +14,9 @@ public:
     static constexpr float kDefaultStartMoney = 24000.0f;
 
     // After every purchase or rewarded upgrade of any of the four kinds.
-    static inline engine::Event<> buyEvent;
+    static inline engine::OwnedEvent<MoneyManager> buyEvent;
     // The run money after every change.
-    using MoneyEvent = engine::Event<float>;
+    using MoneyEvent = engine::OwnedEvent<MoneyManager, float>;
     static inline MoneyEvent moneyEvent;
 
     void AddMoney(float money);

@@ -8,7 +8,8 @@ namespace {
 
 class Ammo : public CourseFixture {
 protected:
-    void startRun() { InputManager::gameStartedEvent.raise(); }
+    // What the first touch's gameStartedEvent does for the packs: the conveyor lines up the buckets.
+    void startRun() { engine::findObjectOfType<RunnerConveyor>()->StartConveyor(); }
 
     static int activeRockets(const AmmoPack& pack) {
         int active = 0;

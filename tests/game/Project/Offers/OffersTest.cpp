@@ -211,7 +211,8 @@ TEST_F(Offers, TheVolleyButtonSellsADoubleThenATripleAndGoesAtTheCourseEnd) {
 
     DoubleShootButton& again = addVolleyButton();
     frames(1);
-    LevelEnd::levelEndEvent.raise();
+    engine::GameObject& line = engine::GameObject::create("LevelEnd");
+    line.addComponent<LevelEnd>().OnEnter(shooter.gameObject()); // the boat reached the course's end
     EXPECT_FALSE(again.gameObject().activeSelf());
 }
 

@@ -23,7 +23,7 @@ protected:
 TEST_F(Shooting, FireStartsAFifthOfASecondAfterTheRunStarts) {
     RunnerShooter& shooter = addBoat();
     seconds(1.0); // the first volley also waits one interval after the scene loaded
-    InputManager::gameStartedEvent.raise();
+    shooter.StartShooting(); // what the first touch's gameStartedEvent calls
     seconds(0.16);
     EXPECT_TRUE(shots().empty());
     seconds(0.08);

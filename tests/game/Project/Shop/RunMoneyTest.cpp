@@ -14,6 +14,11 @@ namespace {
 
 using Quirn::Common::QuirnOnTrigger;
 
+// What a gate does when the boat takes it: announce its money.
+struct AGate : QuirnOnTrigger {
+    using QuirnOnTrigger::AnnounceGateMoney;
+};
+
 class RunMoney : public CourseFixture {
 protected:
     void SetUp() override {
@@ -71,10 +76,10 @@ TEST_F(RunMoney, TheRunStartsAtTheStoredStartMoneyOr24000) {
 TEST_F(RunMoney, GatesChangeItAndItNeverGoesBelowZero) {
     MoneyManager& money = addMoneyManager(200);
     frames(1);
-    QuirnOnTrigger::gateEnterEvent.raise(1000);
-    QuirnOnTrigger::gateEnterEvent.raise(-300);
+    AGate::AnnounceGateMoney(1000);
+    AGate::AnnounceGateMoney(-300);
     EXPECT_FLOAT_EQ(money.CurrentMoney(), 900.0f);
-    QuirnOnTrigger::gateEnterEvent.raise(-5000);
+    AGate::AnnounceGateMoney(-5000);
     EXPECT_FLOAT_EQ(money.CurrentMoney(), 0.0f);
     EXPECT_EQ(broadcast, (std::vector<float>{200, 1200, 900, 0}));
 }
@@ -84,12 +89,12 @@ TEST_F(RunMoney, TheTagShowsTheMoneyAndWhatEachGateDid) {
     addMoneyManager(24000);
     frames(1);
     EXPECT_EQ(tag.text->text, "24K$");
-    QuirnOnTrigger::gateEnterEvent.raise(2000);
+    AGate::AnnounceGateMoney(2000);
     frames(10);
     EXPECT_EQ(tag.positiveMoneyText->text->text, "+2K$");
     EXPECT_GT(tag.positiveFeedback.front()->text->alpha(), 0.0f); // "Nice!" fading in
     EXPECT_EQ(tag.text->text, "26K$");
-    QuirnOnTrigger::gateEnterEvent.raise(-3000);
+    AGate::AnnounceGateMoney(-3000);
     frames(10);
     EXPECT_EQ(tag.negativeMoneyText->text->text, "-3K$");
 }
@@ -99,7 +104,7 @@ TEST_F(RunMoney, ATagWithoutWordsOfRegretStillShowsALoss) {
     frames(1);
     for (const float loss : {-2000.0f, 0.0f}) {
         engine::LogCapture capture;
-        QuirnOnTrigger::gateEnterEvent.raise(loss);
+        AGate::AnnounceGateMoney(loss);
         frames(5);
         EXPECT_EQ(capture.count(engine::LogLevel::Error), 0) << loss;
     }
