@@ -53,7 +53,7 @@ std::optional<Option> gateOption(Gate& gate) {
     }
     // A wall still standing keeps the gate shut; shooting it down takes a while.
     if (gate.BlockedByWall()) option.worth = std::min(option.worth, 0.0f) - 500.0f;
-    option.what += " " + std::to_string(static_cast<int>(money(gate)));
+    option.what.append(" ").append(std::to_string(static_cast<int>(money(gate))));
     return option;
 }
 

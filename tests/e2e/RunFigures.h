@@ -74,12 +74,6 @@ public:
     RunFiguresRecorder(const RunFiguresRecorder&) = delete;
     RunFiguresRecorder& operator=(const RunFiguresRecorder&) = delete;
 
-    // The fire as it stands (it may not have changed during the level).
-    void noteFire(const RunnerShooter& shooter) {
-        figures.fireInterval = shooter.FireInterval();
-        figures.fireRange = shooter.ProjectileLifeTime();
-    }
-
 private:
     std::vector<engine::ListenerId> ids_;
     engine::ListenerId fire_, hit_;

@@ -41,7 +41,8 @@ TEST_F(Autoplay, TheBotEndsEveryCourseWithMoneyAndAnOpenBucketGateAndEachCourseR
         EXPECT_GT(figures.shots, 20);
         EXPECT_GT(figures.hits, 10);
         for (const auto& [kind, value] : figures.gates) {
-            if (kind == "money" || kind == "obstacle") EXPECT_GE(value, 0.0f) << "it took a losing gate";
+            const bool losesMoney = (kind == "money" || kind == "obstacle") && value < 0;
+            EXPECT_FALSE(losesMoney) << "it took a losing " << kind << " gate of " << value;
         }
         summaries.insert(figures.summary());
     }

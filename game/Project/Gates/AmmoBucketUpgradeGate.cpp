@@ -37,7 +37,10 @@ void AmmoBucketUpgradeGate::onStart() {
         .target(*text);
 }
 
-std::string AmmoBucketUpgradeGate::ValueText() const { return "+" + Quirn::Common::Utils::FormatNumber(money) + "$"; }
+std::string AmmoBucketUpgradeGate::ValueText() const {
+    std::string shown("+");
+    return shown.append(Quirn::Common::Utils::FormatNumber(money)).append("$");
+}
 
 void AmmoBucketUpgradeGate::RefreshDisplay() {
     if (text) text->setText(ValueText());

@@ -18,7 +18,8 @@
 ENGINE_COMPONENT(Gate, "Gate");
 
 std::string FormatGateMoney(float money) {
-    return (money < 0 ? "-" : "") + Quirn::Common::Utils::FormatNumber(money) + "$";
+    std::string shown(money < 0 ? "-" : "");
+    return shown.append(Quirn::Common::Utils::FormatNumber(money)).append("$");
 }
 
 void Gate::describe(engine::Fields<Gate>& f) {

@@ -24,7 +24,8 @@ void ShooterGate::onStart() {
 }
 
 std::string ShooterGate::ValueText() const {
-    return (money < 0 ? "-" : "+") + Quirn::Common::Utils::FormatNumber(money);
+    std::string shown(money < 0 ? "-" : "+");
+    return shown.append(Quirn::Common::Utils::FormatNumber(money));
 }
 
 void ShooterGate::RefreshDisplay() {

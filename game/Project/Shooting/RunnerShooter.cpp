@@ -50,6 +50,8 @@ void RunnerShooter::StartShooting() { startRoutine(StartShootingSoon()); }
 engine::Routine RunnerShooter::StartShootingSoon() {
     co_await engine::wait::seconds(0.2);
     _shoot = true;
+    // The fire the run starts with (boat, shop and rank applied), for whoever follows it.
+    fireChangedEvent.raise(CurrentFire(), CurrentFire());
 }
 
 float RunnerShooter::FireInterval() const { return std::max(kMinimumInterval, shootCooldown - _rateIncrease); }

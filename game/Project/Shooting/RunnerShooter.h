@@ -26,7 +26,8 @@ public:
     // The interval never drops below this, however many fire-rate gates are taken.
     static constexpr float kMinimumInterval = 0.14f;
 
-    // What the boat fires now; raised whenever the interval, range or damage changes.
+    // What the boat fires now; raised whenever the interval, range or damage changes, and once (with
+    // both the same) when the run's fire starts.
     struct FireState {
         float interval = 0;
         float lifetime = 0;
