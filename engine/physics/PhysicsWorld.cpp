@@ -40,6 +40,10 @@ glm::vec3 PhysicsWorld::gravity() const { return scene_->gravity(); }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) { scene_->setGravity(gravity); }
 
+float PhysicsWorld::teleportDistance() const { return scene_->teleportDistance(); }
+
+void PhysicsWorld::setTeleportDistance(float distance) { scene_->setTeleportDistance(std::max(0.0f, distance)); }
+
 void PhysicsWorld::syncTransforms() { scene_->syncTransforms(); }
 
 void PhysicsWorld::syncIfAllowed() {

@@ -347,7 +347,7 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     own.trigger = collider.isTrigger();
     own.isBodyObject = false;
     own.layer = collider.gameObject().layer();
-    own.hasStepPose = false;
+    own.hasSweepStart = false;
 
     int flags = own.object->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |

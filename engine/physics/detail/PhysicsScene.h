@@ -60,6 +60,10 @@ public:
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& gravity);
+    // A transform edit that moves a body or its trigger farther than this from where its sweep starts
+    // is a teleport: the sweep restarts at the new pose.
+    float teleportDistance() const { return teleportDistance_; }
+    void setTeleportDistance(float distance) { teleportDistance_ = distance; }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -117,11 +121,13 @@ private:
     void colliderMoved(ColliderState& state);
     void bodyMoved(BodyState& body);
     void placeStandalone(ColliderState& state);
+    bool jumped(const ObjectState& object, const Pose& to) const;
+    void restartSweep(ObjectState& object);
     void applyPendingMoves();
     void recordBeforeStep();
     void writeBack(float alpha);
     void sweepMovers();
-    void sweep(ObjectState& mover, const btConvexShape& shape, const Pose& from, const Pose& to, float reach);
+    void sweep(ObjectState& mover, ColliderState& collider, const Pose& local);
     void rememberStepPoses();
     void gatherContacts();
     glm::vec3 velocityOf(const ObjectState& object) const;
@@ -158,6 +164,7 @@ private:
     std::uint64_t layersSeen_ = ~0ull;
     float stepSeconds_ = 0.02f;
     float alpha_ = 1.0f;
+    float teleportDistance_ = 50.0f;
     ContactTracker tracker_;
 };
 

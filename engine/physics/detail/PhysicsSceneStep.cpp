@@ -31,8 +31,8 @@ bool meshChanged(const ColliderState& state) {
 
 // Every object a moving shape crosses in one step; only trigger pairs are kept.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const PhysicsScene& scene, ObjectState& mover, ContactTracker& tracker)
-        : scene(scene), mover(mover), tracker(tracker) {}
+    SweepCallback(const PhysicsScene& scene, const ObjectState& mover, ColliderState& moving, ContactTracker& tracker)
+        : scene(scene), mover(mover), moving(moving), tracker(tracker) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const ObjectState* other = stateOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -41,12 +41,13 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
         const ObjectState* other = stateOf(result.m_hitCollisionObject);
         const int child = other->colliders.size() > 1 && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-        if (ColliderState* hit = other->colliderAt(child)) tracker.addTrigger(*mover.colliders.front(), *hit);
+        if (ColliderState* hit = other->colliderAt(child)) tracker.addTrigger(moving, *hit);
         return m_closestHitFraction; // keep 1: every crossing counts, not only the nearest
     }
 
     const PhysicsScene& scene;
-    ObjectState& mover;
+    const ObjectState& mover;
+    ColliderState& moving;
     ContactTracker& tracker;
 };
 
@@ -124,6 +125,7 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
     }
     if (state.standalone) {
         placeStandalone(state);
+        if (jumped(state.own, bulletPose(state.own))) restartSweep(state.own);
         return;
     }
     if (!state.body) return;
@@ -137,6 +139,15 @@ void PhysicsScene::placeStandalone(ColliderState& state) {
     setBulletPose(state.own, standalonePose(state), false);
 }
 
+bool PhysicsScene::jumped(const ObjectState& object, const Pose& to) const {
+    return object.hasSweepStart && glm::length(to.position - object.sweepStart.position) > teleportDistance_;
+}
+
+void PhysicsScene::restartSweep(ObjectState& object) {
+    object.sweepStart = bulletPose(object);
+    object.hasSweepStart = true;
+}
+
 void PhysicsScene::bodyMoved(BodyState& body) {
     Transform& transform = body.rigidbody->transform();
     const Pose shown = worldPose(transform);
@@ -145,8 +156,11 @@ void PhysicsScene::bodyMoved(BodyState& body) {
         if (solid->onBodyObject && scaleChanged(*solid)) markDirty(*solid);
     if (!body.placed) return;
     if (body.kinematic()) {
-        // Bullet derives the kinematic velocity from this move when it steps.
-        setBulletPose(body.own, shown * body.offset, false);
+        // Bullet derives the kinematic velocity from this move when it steps; a jump is no motion.
+        const Pose placed = shown * body.offset;
+        const bool jump = jumped(body.own, placed);
+        setBulletPose(body.own, placed, jump);
+        if (jump) restartSweep(body.own);
         body.previous = body.current = body.written = shown;
         return;
     }
@@ -161,7 +175,9 @@ void PhysicsScene::applyUserEdit(BodyState& body, const Pose& shown) {
     const glm::quat turned = glm::normalize(shown.rotation * glm::inverse(body.written.rotation));
     const auto shift = [&](const Pose& pose) { return Pose{pose.position + moved, glm::normalize(turned * pose.rotation)}; };
     const Pose simulated = bulletPose(body.own) * body.offset.inverse();
-    setBulletPose(body.own, shift(simulated) * body.offset, true);
+    const Pose placed = shift(simulated) * body.offset;
+    setBulletPose(body.own, placed, true);
+    if (jumped(body.own, placed)) restartSweep(body.own); // else swept from before the edit
     body.rigid->activate(true);
     body.previous = shift(body.previous);
     body.current = shift(simulated);
@@ -172,10 +188,19 @@ void PhysicsScene::teleport(BodyState& body, const Pose& objectPose) {
     if (body.placed) {
         setBulletPose(body.own, objectPose * body.offset, true);
         if (!body.kinematic()) body.rigid->activate(true);
+        restartSweep(body.own);
     }
     setWorldPose(transform, objectPose);
     body.previous = body.current = body.written = objectPose;
     body.seenChange = transform.changeCount();
+    // What rides on the body goes along now, its triggers' sweeps restarting there too.
+    for (ColliderState* solid : body.solids)
+        if (!solid->onBodyObject) markSeen(*solid);
+    for (ColliderState* trigger : body.triggers) {
+        placeStandalone(*trigger);
+        markSeen(*trigger);
+        restartSweep(trigger->own);
+    }
 }
 
 Pose PhysicsScene::bodyPose(const BodyState& body) const {
@@ -206,7 +231,10 @@ void PhysicsScene::recordBeforeStep() {
     for (auto& body : bodies_) {
         if (!body->own.inWorld) continue;
         body->velocityBeforeStep = fromBullet(body->rigid->getLinearVelocity());
-        body->poseBeforeStep = bulletPose(body->own);
+        // New in the world: only what this step moves it is swept.
+        if (!body->own.hasSweepStart) restartSweep(body->own);
+        for (ColliderState* trigger : body->triggers)
+            if (!trigger->own.hasSweepStart) restartSweep(trigger->own);
     }
 }
 
@@ -333,39 +361,31 @@ void PhysicsScene::sweepMovers() {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
         if (!body.own.inWorld) continue;
-        for (ColliderState* trigger : body.triggers) {
-            const CollisionShape& shape = *trigger->shape;
-            if (!trigger->own.inWorld || !trigger->own.hasStepPose || !shape.convex() || shape.empty()) continue;
-            sweep(trigger->own, *static_cast<const btConvexShape*>(shape.shape()), trigger->own.stepPose,
-                  bulletPose(trigger->own), shape.minHalfExtent());
-        }
-        if (body.own.colliders.size() != 1) continue;
-        const CollisionShape& shape = *body.own.colliders.front()->shape;
-        if (!shape.convex() || shape.empty()) continue;
-        const bool kinematic = body.kinematic();
-        if (kinematic && !body.own.hasStepPose) continue;
-        sweep(body.own, *static_cast<const btConvexShape*>(shape.shape()), kinematic ? body.own.stepPose : body.poseBeforeStep,
-              bulletPose(body.own), shape.minHalfExtent());
+        for (ColliderState* trigger : body.triggers)
+            if (trigger->own.inWorld) sweep(trigger->own, *trigger, Pose{});
+        // A compound's children move each by its own placement on the body.
+        const bool compound = body.own.colliders.size() > 1;
+        for (ColliderState* solid : body.own.colliders) sweep(body.own, *solid, compound ? solid->localPose : Pose{});
     }
 }
 
-void PhysicsScene::sweep(ObjectState& mover, const btConvexShape& shape, const Pose& from, const Pose& to, float reach) {
+void PhysicsScene::sweep(ObjectState& mover, ColliderState& collider, const Pose& local) {
+    const CollisionShape& shape = *collider.shape;
+    if (!mover.hasSweepStart || !shape.convex() || shape.empty()) return;
+    const Pose from = mover.sweepStart * local;
+    const Pose to = bulletPose(mover) * local;
     // A shape that moved less than half its thickness overlapped everything it passed at one end.
-    if (glm::length(to.position - from.position) <= reach) return;
-    SweepCallback callback(*this, mover, tracker_);
-    world_->convexSweepTest(&shape, toBullet(from), toBullet(to), callback, 0);
+    if (glm::length(to.position - from.position) <= shape.minHalfExtent()) return;
+    SweepCallback callback(*this, mover, collider, tracker_);
+    world_->convexSweepTest(static_cast<const btConvexShape*>(shape.shape()), toBullet(from), toBullet(to), callback, 0);
 }
 
 void PhysicsScene::rememberStepPoses() {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
         if (!body.own.inWorld) continue;
-        body.own.stepPose = bulletPose(body.own);
-        body.own.hasStepPose = true;
-        for (ColliderState* trigger : body.triggers) {
-            trigger->own.stepPose = bulletPose(trigger->own);
-            trigger->own.hasStepPose = true;
-        }
+        restartSweep(body.own);
+        for (ColliderState* trigger : body.triggers) restartSweep(trigger->own);
     }
 }
 

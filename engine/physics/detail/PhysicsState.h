@@ -35,8 +35,9 @@ struct ObjectState {
     bool trigger = false;
     bool isBodyObject = false; // the body's own rigid body (not one of its triggers)
     bool inWorld = false;
-    bool hasStepPose = false;
-    Pose stepPose; // the pose at the end of the last step, where sweeps start
+    // Where the next sweep starts: the pose at the end of the last step, or where a teleport put it.
+    bool hasSweepStart = false;
+    Pose sweepStart;
 
     ColliderState* colliderAt(int childIndex) const;
 };
@@ -80,8 +81,7 @@ struct BodyState {
 
     // Interpolation: object poses after the last two steps, and what was last written to the transform.
     Pose previous, current, written;
-    // Sweeps and collision records use the state before the step.
-    Pose poseBeforeStep;
+    // Collision records use the velocity before the step.
     glm::vec3 velocityBeforeStep{0.0f};
 
     bool moveToPosition = false, moveToRotation = false;

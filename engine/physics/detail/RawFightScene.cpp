@@ -45,7 +45,7 @@ FightLayout FightLayout::standard(int chunks, int boxes, int shots) {
         layout.boxStarts.push_back({-16.0f + static_cast<float>(i % 5) * 1.5f, 2.0f + static_cast<float>(i % 3) * 2.0f,
                                     2.0f + static_cast<float>(i / 5) * 1.5f});
     for (int i = 0; i < shots; ++i)
-        layout.shotStarts.push_back({(static_cast<float>(i % 10) - 4.5f) * 0.9f, 1.6f + static_cast<float>(i / 10) * 3.0f,
+        layout.shotStarts.push_back({(static_cast<float>(i % 10) - 4.5f) * 0.9f, 1.65f + static_cast<float>(i / 10) * 3.0f,
                                      static_cast<float>(i) * 0.37f});
     return layout;
 }
