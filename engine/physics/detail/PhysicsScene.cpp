@@ -9,6 +9,8 @@
 #include "engine/physics/detail/TriggerOverlap.h"
 #include "engine/render/MeshFilter.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -32,6 +34,13 @@ struct PairFilter final : btOverlapFilterCallback {
     }
     const PhysicsScene& scene;
 };
+
+// A compound's children meet the other side one by one: each must collide by its own layer.
+bool childLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* first = static_cast<const ColliderState*>(a->getUserPointer());
+    const auto* second = static_cast<const ColliderState*>(b->getUserPointer());
+    return !first || !second || PhysicsScene::layersCollide(*first, *second);
+}
 
 // Routes trigger pairs of boxes and spheres to a closed-form overlap test; every other pair gets
 // Bullet's full treatment (for hulls that is as fast as a bare distance search, measured).
@@ -94,6 +103,8 @@ PhysicsScene::PhysicsScene()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static objects are moved by hand (with their bounds updated then); only active ones each step.
     world_->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &childLayersCollide;
+    gCompoundCompoundChildShapePairCallback = &childLayersCollide;
     refreshLayerMatrix();
 }
 
@@ -125,16 +136,37 @@ void PhysicsScene::refreshLayerMatrix() {
     layersSeen_ = seen;
     for (int layer = 0; layer < Layers::kCount; ++layer)
         collisionMasks_[static_cast<std::size_t>(layer)] = Layers::collisionMask(layer);
-    for (auto& state : colliders_)
+    for (auto& state : colliders_) {
+        takeLayer(*state, state->layer);
         if (state->standalone) refilter(state->own);
-    for (auto& body : bodies_) refilter(body->own);
+    }
+    for (auto& body : bodies_) {
+        gatherLayers(*body);
+        refilter(body->own);
+    }
+}
+
+void PhysicsScene::takeLayer(ColliderState& state, int layer) {
+    state.layer = layer;
+    state.collidesWith = collisionMasks_[static_cast<std::size_t>(layer & (Layers::kCount - 1))];
+    if (!state.standalone) return;
+    state.own.layers = Layers::bit(layer);
+    state.own.collidesWith = state.collidesWith;
+}
+
+void PhysicsScene::gatherLayers(BodyState& body) {
+    body.own.layers = body.own.collidesWith = 0;
+    for (const ColliderState* solid : body.solids) {
+        body.own.layers |= Layers::bit(solid->layer);
+        body.own.collidesWith |= solid->collidesWith;
+    }
 }
 
 bool PhysicsScene::shouldPair(const ObjectState& a, const ObjectState& b) const {
     if (a.colliders.empty() || b.colliders.empty()) return false;
     if (!a.body && !b.body) return false; // static with static never
     if (a.body && a.body == b.body) return false;
-    if ((collisionMasks_[static_cast<std::size_t>(a.layer & 31)] & Layers::bit(b.layer)) == 0) return false;
+    if ((a.collidesWith & b.layers) == 0) return false;
     if (a.trigger || b.trigger) return true;
     // Solid pairs matter only when something can be pushed.
     const bool dynamicA = a.isBodyObject && !a.body->kinematic();
@@ -206,7 +238,6 @@ BodyState& PhysicsScene::addBody(Rigidbody& rigidbody) {
     body.own.object = body.rigid;
     body.own.body = &body;
     body.own.isBodyObject = true;
-    body.own.layer = rigidbody.gameObject().layer();
     body.rigid->setUserPointer(&body.own);
     body.slot = bodies_.size();
     bodies_.push_back(std::move(state));
@@ -302,6 +333,8 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
                   collider.gameObject().name());
     state.builtScale = transform.lossyScale();
     state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid);
+    state.shape->shape()->setUserPointer(&state); // how a compound's child finds its layer
+    takeLayer(state, collider.gameObject().layer());
     if (state.isMesh) rememberMeshSource(state, geometry);
 
     if (body && solid)
@@ -346,7 +379,6 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     own.colliders = {&state};
     own.trigger = collider.isTrigger();
     own.isBodyObject = false;
-    own.layer = collider.gameObject().layer();
     own.hasSweepStart = false;
 
     int flags = own.object->getCollisionFlags() &
@@ -362,6 +394,7 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     own.object->setWorldTransform(toBullet(standalonePose(state)));
 
     state.standalone = true;
+    takeLayer(state, state.layer);
     if (state.body) state.body->triggers.push_back(&state);
     putInWorld(own);
 }
@@ -396,7 +429,7 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     }
     body.rigid->setCollisionShape(shape);
     body.compound = std::move(compound);
-    body.own.layer = body.rigidbody->gameObject().layer();
+    gatherLayers(body);
     applyBodySettings(body);
     setBulletPose(body.own, objectPose * body.offset, true);
     if (!body.placed) body.previous = body.current = body.written = objectPose;
@@ -457,7 +490,7 @@ void PhysicsScene::takeOutOfWorld(ObjectState& object) {
 
 void PhysicsScene::putInWorld(ObjectState& object) {
     if (object.inWorld || !object.object) return;
-    const int group = static_cast<int>(Layers::bit(object.layer));
+    const int group = static_cast<int>(object.layers); // (the pair filter decides; this is for show)
     if (object.isBodyObject)
         world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, -1);
     else

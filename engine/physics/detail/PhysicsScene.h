@@ -87,8 +87,12 @@ public:
     // Called from inside Bullet's collision pass for a convex trigger pair found overlapping.
     void noteTriggerOverlap(const ObjectState& a, const ObjectState& b) { triggerOverlaps_.emplace_back(&a, &b); }
 
-    // Pair rules shared by the broadphase filter and the sweeps.
+    // Pair rules shared by the broadphase filter and the sweeps (per object), and the layer rule per
+    // collider (a compound's children each keep their own layer).
     bool shouldPair(const ObjectState& a, const ObjectState& b) const;
+    static bool layersCollide(const ColliderState& a, const ColliderState& b) {
+        return (a.collidesWith & Layers::bit(b.layer)) != 0;
+    }
     float dampingFor(float drag) const;
 
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
@@ -112,6 +116,8 @@ private:
     void takeOutOfWorld(ObjectState& object);
     void putInWorld(ObjectState& object);
     void refilter(ObjectState& object);
+    void takeLayer(ColliderState& state, int layer);
+    void gatherLayers(BodyState& body);
     Pose standalonePose(const ColliderState& state) const;
     Pose solidLocalPose(const ColliderState& state, const BodyState& body) const;
 

@@ -36,12 +36,14 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const ObjectState* other = stateOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return other && other != &mover && (mover.trigger || other->trigger) && scene.shouldPair(mover, *other);
+        return other && other != &mover && (mover.trigger || other->trigger) && scene.shouldPair(mover, *other) &&
+               (moving.collidesWith & other->layers) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
         const ObjectState* other = stateOf(result.m_hitCollisionObject);
         const int child = other->colliders.size() > 1 && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-        if (ColliderState* hit = other->colliderAt(child)) tracker.addTrigger(moving, *hit);
+        if (ColliderState* hit = other->colliderAt(child); hit && PhysicsScene::layersCollide(moving, *hit))
+            tracker.addTrigger(moving, *hit);
         return m_closestHitFraction; // keep 1: every crossing counts, not only the nearest
     }
 
@@ -80,20 +82,16 @@ void PhysicsScene::pollLayersAndMeshes() {
     for (auto& entry : colliders_) {
         ColliderState& state = *entry;
         if (state.dirty) continue;
-        if (state.standalone) {
-            const int layer = state.object->layer();
-            if (layer != state.own.layer) {
-                state.own.layer = layer;
+        if (const int layer = state.object->layer(); layer != state.layer) {
+            takeLayer(state, layer);
+            if (state.standalone) {
                 refilter(state.own);
+            } else if (state.body) {
+                gatherLayers(*state.body);
+                refilter(state.body->own);
             }
         }
         if (state.isMesh && meshChanged(state)) markDirty(state);
-    }
-    for (auto& body : bodies_) {
-        const int layer = body->rigidbody->gameObject().layer();
-        if (layer == body->own.layer) continue;
-        body->own.layer = layer;
-        refilter(body->own);
     }
 }
 
@@ -330,7 +328,7 @@ void PhysicsScene::gatherContacts() {
             }
             ColliderState* colliderA = a->colliderAt(first.m_index0);
             ColliderState* colliderB = b->colliderAt(first.m_index1);
-            if (colliderA && colliderB) reportPoints(*colliderA, *colliderB, *a, *b, manifold, points, used, trigger);
+            if (colliderA && colliderB && layersCollide(*colliderA, *colliderB)) reportPoints(*colliderA, *colliderB, *a, *b, manifold, points, used, trigger);
         }
     }
 }

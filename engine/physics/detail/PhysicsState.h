@@ -1,5 +1,6 @@
 #pragma once
 // What the physics world keeps per collider and per body. Bullet's types are only declared here.
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/detail/CollisionShape.h"
 #include "engine/physics/detail/Pose.h"
@@ -31,7 +32,9 @@ struct ObjectState {
     btCollisionObject* object = nullptr;
     BodyState* body = nullptr;            // what it moves with; null for static colliders
     std::vector<ColliderState*> colliders; // by compound child index; one entry when not compound
-    int layer = 0;
+    // Its colliders' layers and the layers they collide with (one each unless compound).
+    LayerMask layers = 0;
+    LayerMask collidesWith = 0;
     bool trigger = false;
     bool isBodyObject = false; // the body's own rigid body (not one of its triggers)
     bool inWorld = false;
@@ -50,6 +53,8 @@ struct ColliderState {
     glm::vec3 builtScale{1.0f};
     Pose localPose;              // shape pose relative to its body's object (attached solids)
     const GameObject* object = nullptr; // the collider's object (for its live layer)
+    int layer = 0;                      // that layer as last seen, and what it collides with
+    LayerMask collidesWith = 0;
     const Transform* seenParent = nullptr;
     bool dirty = false;
     bool standalone = false;     // carried by `own` (static collider or a body's trigger)

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace engine;
 using namespace engine::testing;
@@ -265,4 +266,102 @@ TEST_F(PhysicsFixture, ABodyWithSeveralCollidersNamesTheChildThatTouched) {
     EXPECT_EQ(hit.collider, left.getComponent<Collider>());
     EXPECT_EQ(hit.rigidbody, cart.getComponent<Rigidbody>());
     EXPECT_EQ(hit.transform(), &cart.transform());
+}
+
+namespace {
+
+// The parts of `log` where `receiver` heard an enter, as the names of the other side.
+std::set<std::string> entersHeardBy(const Lines& log, const std::string& receiver) {
+    std::set<std::string> heard;
+    for (const std::string& line : log) {
+        for (const char* kind : {" trigger-enter ", " collision-enter "}) {
+            const std::string prefix = receiver + kind;
+            if (line.rfind(prefix, 0) == 0) heard.insert(line.substr(prefix.size()));
+        }
+    }
+    return heard;
+}
+
+} // namespace
+
+struct ChildLayerCase {
+    const char* name;
+    bool padIsTrigger; // a trigger pad under a kinematic cart, else a floor under a falling one
+    int cartLayer;
+    std::vector<int> partLayers;
+    std::set<std::string> expected; // the parts the pad hears
+};
+
+void PrintTo(const ChildLayerCase& scene, std::ostream* out) { *out << scene.name; }
+
+class ChildLayers : public PhysicsFixture, public ::testing::WithParamInterface<ChildLayerCase> {};
+
+TEST_P(ChildLayers, EachSolidIsFilteredByItsOwnLayer) {
+    const ChildLayerCase& scene = GetParam();
+    Layers::setCollision(10, 11, false);
+    GameObject& pad = box("pad", {0, 0, 0}, {6, 1, 6}, scene.padIsTrigger);
+    pad.setLayer(11);
+    record(pad);
+    GameObject& cart = object("cart", {0, scene.padIsTrigger ? 0.0f : 1.2f, 0});
+    cart.setLayer(scene.cartLayer);
+    body(cart, scene.padIsTrigger);
+    std::vector<GameObject*> parts;
+    for (std::size_t i = 0; i < scene.partLayers.size(); ++i) {
+        const int layer = scene.partLayers[i];
+        GameObject& part = box("part" + std::to_string(layer), cart.transform().position() + glm::vec3(2.0f * static_cast<float>(i), 0, 0),
+                               {1, 1, 1});
+        part.setLayer(layer);
+        part.transform().setParent(&cart.transform());
+        parts.push_back(&part);
+    }
+    steps(40);
+    EXPECT_EQ(entersHeardBy(log, "pad"), scene.expected);
+    if (scene.padIsTrigger) return;
+    // The floor holds up only what collides with it: the rest sinks in (1.0 is where a part rests).
+    for (const GameObject* part : parts) {
+        const bool held = scene.expected.count(part->name()) > 0;
+        EXPECT_EQ(part->transform().position().y > 0.9f, held) << part->name() << " at " << part->transform().position().y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, ChildLayers,
+    ::testing::Values(ChildLayerCase{"PartOnAnIgnoredLayerFallsThrough", false, 0, {10}, {}},
+                      ChildLayerCase{"PartUnderAnIgnoredCartLands", false, 10, {0}, {"part0"}},
+                      ChildLayerCase{"CompoundOnTheFloor", false, 0, {10, 0}, {"part0"}},
+                      ChildLayerCase{"CompoundOverATrigger", true, 0, {10, 0}, {"part0"}},
+                      ChildLayerCase{"CompoundUnderAnIgnoredCartOverATrigger", true, 10, {0, 10}, {"part0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, AFastCompoundSweepsEachPartOnItsOwnLayer) {
+    Layers::setCollision(10, 11, false);
+    GameObject& chunk = box("chunk", {0, 0, 10.2f}, {4, 1, 0.3f}, true);
+    chunk.setLayer(11);
+    record(chunk);
+    GameObject& shot = object("shot");
+    body(shot, true);
+    for (int layer : {10, 0}) {
+        GameObject& part = box("part" + std::to_string(layer), {layer == 0 ? 0.5f : -0.5f, 0, 0}, {0.2f, 0.2f, 0.2f});
+        part.setLayer(layer);
+        part.transform().setParent(&shot.transform());
+    }
+    shot.addComponent<StepMover>(glm::vec3(0, 0, 4.0f));
+    steps(6);
+    EXPECT_EQ(entersHeardBy(log, "chunk"), (std::set<std::string>{"part0"}));
+}
+
+TEST_F(PhysicsFixture, APartsLayerChangeAtRunTimeRefilters) {
+    GameObject& pad = box("pad", {0, 0, 0}, {2, 1, 2}, true);
+    record(pad);
+    GameObject& cart = object("cart");
+    body(cart, true);
+    GameObject& part = box("part", {0, 0, 0}, {1, 1, 1});
+    part.transform().setParent(&cart.transform());
+    Layers::setCollision(0, 12, false);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"pad trigger-enter part"}));
+    log.clear();
+    part.setLayer(12);
+    steps(2);
+    EXPECT_EQ(log, (Lines{"pad trigger-exit part"}));
 }

@@ -47,6 +47,8 @@ struct TeleportCase {
     Teleport how;
 };
 
+void PrintTo(const TeleportCase& jump, std::ostream* out) { *out << jump.name; }
+
 class Teleports : public PhysicsFixture, public ::testing::WithParamInterface<TeleportCase> {};
 
 TEST_P(Teleports, TouchOnlyWhereTheyLandAndSweepOnFromThere) {
@@ -92,6 +94,8 @@ struct MoverCase {
     bool compound; // two solid children instead of one solid box on the body's object
     bool perFrame;
 };
+
+void PrintTo(const MoverCase& shot, std::ostream* out) { *out << shot.name; }
 
 class FastMovers : public PhysicsFixture, public ::testing::WithParamInterface<MoverCase> {};
 
