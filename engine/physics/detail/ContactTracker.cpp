@@ -108,9 +108,12 @@ void ContactTracker::dispatch() {
 
 void ContactTracker::callObject(GameObject& object, const char* hook, auto&& call) {
     const auto life = object.lifeToken(); // kept: a handler may destroy the object at once
-    for (std::size_t i = 0; life->alive && i < object.components().size(); ++i) {
-        Component* component = object.components()[i].get();
-        if (!component->isActiveAndEnabled()) continue;
+    // The components there now, each while it lives: a handler may add or remove components.
+    std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> receivers;
+    for (const auto& component : object.components()) receivers.emplace_back(component.get(), component->lifeToken());
+    for (const auto& [component, alive] : receivers) {
+        if (!life->alive) return;
+        if (!alive->alive || !component->isActiveAndEnabled()) continue;
         try {
             call(*component);
         } catch (const std::exception& error) {
@@ -134,10 +137,10 @@ template <class Call> void ContactTracker::callReceivers(ColliderState& self, co
 
 void ContactTracker::notifyTrigger(Phase phase, ColliderState& self, ColliderState& other) {
     Collider& otherCollider = *other.collider;
-    const auto otherLife = otherCollider.lifeToken();
     const char* hook = hookName(true, static_cast<int>(phase));
+    const std::uint64_t selfId = self.id, otherId = other.id; // (the states may go with their colliders)
     callReceivers(self, hook, [&](Component& component) {
-        if (!otherLife->alive) return;
+        if (gone(selfId) || gone(otherId)) return; // the pair ended under an earlier handler
         switch (phase) {
         case Phase::Enter: component.onTriggerEnter(otherCollider); break;
         case Phase::Stay: component.onTriggerStay(otherCollider); break;
@@ -168,10 +171,16 @@ void ContactTracker::notifyCollision(Phase phase, ColliderState& self, ColliderS
         collision.impulse = touch->impulse * sign;
         collision.relativeVelocity = touch->relativeVelocity * sign;
     }
-    const auto otherLife = other.collider->lifeToken();
+    const auto bodyLife = collision.rigidbody ? collision.rigidbody->lifeToken() : nullptr;
     const char* hook = hookName(false, static_cast<int>(phase));
+    const std::uint64_t selfId = self.id, otherId = other.id; // (the states may go with their colliders)
     callReceivers(self, hook, [&](Component& component) {
-        if (!otherLife->alive) return;
+        if (gone(selfId) || gone(otherId)) return; // the pair ended under an earlier handler
+        if (bodyLife && !bodyLife->alive) {
+            // The other side lost its body: the record names only what still exists.
+            collision.rigidbody = nullptr;
+            collision.transform = &collision.collider->transform();
+        }
         switch (phase) {
         case Phase::Enter: component.onCollisionEnter(collision); break;
         case Phase::Stay: component.onCollisionStay(collision); break;

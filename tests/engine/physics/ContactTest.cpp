@@ -365,3 +365,121 @@ TEST_F(PhysicsFixture, APartsLayerChangeAtRunTimeRefilters) {
     steps(2);
     EXPECT_EQ(log, (Lines{"pad trigger-exit part"}));
 }
+
+namespace {
+
+enum class Victim { OtherBody, OtherCollider, ThisCollider };
+
+// The first receiver on an object: destroys one side of the pair at once.
+class DestroysOnCollision : public Component {
+public:
+    explicit DestroysOnCollision(Victim victim) : victim_(victim) {}
+    void onCollisionEnter(const Collision& collision) override {
+        switch (victim_) {
+        case Victim::OtherBody: destroyImmediate(*collision.rigidbody); break;
+        case Victim::OtherCollider: destroyImmediate(*collision.collider); break;
+        case Victim::ThisCollider: destroyImmediate(*const_cast<Collider*>(collision.thisCollider)); break;
+        }
+    }
+
+private:
+    Victim victim_;
+};
+
+// An object the test watches: its address, and whether it still lives.
+struct Watched {
+    const Object* address;
+    Ref<Object> alive;
+};
+
+// A later receiver: notes each call, and every pointer in its record that names a destroyed object.
+class InspectsCollision : public Component {
+public:
+    InspectsCollision(Lines& seen, const std::vector<Watched>& watched) : seen_(&seen), watched_(&watched) {}
+    void onCollisionEnter(const Collision& collision) override {
+        std::string line = gameObject().name() + " heard " + collision.collider->gameObject().name();
+        const Object* pointers[] = {collision.collider, collision.rigidbody, collision.transform, collision.thisCollider};
+        for (const Object* pointer : pointers)
+            for (const Watched& each : *watched_)
+                if (pointer && pointer == each.address && !each.alive) line += " (dangling)";
+        for (const ContactPoint& contact : collision.contacts)
+            for (const Watched& each : *watched_)
+                if ((contact.thisCollider == each.address || contact.otherCollider == each.address) && !each.alive)
+                    line += " (dangling point)";
+        seen_->push_back(line);
+    }
+
+private:
+    Lines* seen_;
+    const std::vector<Watched>* watched_;
+};
+
+} // namespace
+
+struct VictimCase {
+    const char* name;
+    Victim victim;
+    Lines expected; // what the later receivers heard
+};
+
+void PrintTo(const VictimCase& scene, std::ostream* out) { *out << scene.name; }
+
+class ReceiverDestroys : public PhysicsFixture, public ::testing::WithParamInterface<VictimCase> {};
+
+TEST_P(ReceiverDestroys, NoLaterReceiverGetsADanglingRecord) {
+    const VictimCase& scene = GetParam();
+    // The ground's hull sits below its body's object, so the body's object hears the pair as well.
+    GameObject& ground = object("ground");
+    body(ground, true);
+    GameObject& hull = object("hull", {0, -0.5f, 0});
+    hull.transform().setParent(&ground.transform());
+    Lines heard;
+    std::vector<Watched> watched;
+    hull.addComponent<DestroysOnCollision>(scene.victim);
+    hull.addComponent<InspectsCollision>(heard, watched);
+    ground.addComponent<InspectsCollision>(heard, watched);
+    Collider& hullCollider = hull.addComponent<BoxCollider>(glm::vec3(10, 1, 10)); // after its receivers
+    GameObject& crate = box("crate", {0, 0.45f, 0}, {1, 1, 1});
+    Rigidbody& crateBody = body(crate);
+    Collider& crateCollider = *crate.getComponent<Collider>();
+    watched = {{&crateBody, Ref<Object>(crateBody)},
+               {&crateCollider, Ref<Object>(crateCollider)},
+               {&hullCollider, Ref<Object>(hullCollider)}};
+    steps(2);
+    EXPECT_EQ(heard, scene.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, ReceiverDestroys,
+    ::testing::Values(
+        // The crate still touches (its collider lives); the record drops the body that is gone.
+        VictimCase{"TheOtherSidesBody", Victim::OtherBody, {"hull heard crate", "ground heard crate"}},
+        // A pair whose collider leaves the world ends there.
+        VictimCase{"TheOtherSidesCollider", Victim::OtherCollider, {}},
+        VictimCase{"ThisSidesCollider", Victim::ThisCollider, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class Bystander : public Component {};
+
+// Destroys a component that sits before it on its own object.
+class DestroysEarlierComponent : public Component {
+public:
+    void onTriggerEnter(Collider&) override {
+        if (Bystander* bystander = gameObject().getComponent<Bystander>()) destroyImmediate(*bystander);
+    }
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, AReceiverThatRemovesAnEarlierComponentDoesNotSilenceTheNextOne) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    gate.addComponent<Bystander>();
+    gate.addComponent<DestroysEarlierComponent>();
+    record(gate);
+    GameObject& shot = box("shot", {0, 0, 0}, {1, 1, 1}, true);
+    body(shot, true);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
+}
