@@ -322,6 +322,7 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
     const Transform& transform = collider.transform();
     BodyState* body = resolveBody(collider);
     state.body = body;
+    ContactTracker::receiversChanged(state);
     state.seenParent = transform.parent();
     markSeen(state);
 

@@ -30,7 +30,7 @@ class Rigidbody;
 
 namespace engine::detail {
 
-class PhysicsScene {
+class PhysicsScene final : private ContactReader {
 public:
     PhysicsScene();
     ~PhysicsScene();
@@ -53,7 +53,8 @@ public:
     void processDirty();
 
     // One fixed step; `alpha` places the drawn pose of interpolated bodies between the last two steps.
-    void step(float stepSeconds, float alpha);
+    // `componentAttachCount` is the world's (see World::componentAttachCount).
+    void step(float stepSeconds, float alpha, std::uint64_t componentAttachCount);
     void syncTransforms();
     void writeInterpolation(float alpha);
     float interpolationAlpha() const { return alpha_; }
@@ -110,8 +111,10 @@ private:
     void markShapeDirty(BodyState& body);
     void applyUserEdit(BodyState& body, const Pose& shown);
     void writeShownPose(BodyState& body, float alpha);
-    void reportPoints(ColliderState& a, ColliderState& b, const ObjectState& objectA, const ObjectState& objectB,
-                      const btPersistentManifold& manifold, const int* points, int pointCount, bool trigger);
+    void reportPair(ColliderState& a, ColliderState& b, const btPersistentManifold& manifold, std::uint8_t points,
+                    bool trigger);
+    void read(const ContactSource& source, const ColliderState& a, const ColliderState& b,
+              std::vector<ContactPoint>& points, glm::vec3& impulseOnA, glm::vec3& relativeVelocityOfA) const override;
     void rememberMeshSource(ColliderState& state, const ColliderGeometry& geometry);
     void takeOutOfWorld(ObjectState& object);
     void putInWorld(ObjectState& object);
@@ -164,7 +167,6 @@ private:
     std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
     std::vector<ColliderState*> dirty_;
     std::vector<BodyState*> dirtyBodies_;
-    std::vector<ContactPoint> scratchContacts_;
     std::vector<std::pair<const ObjectState*, const ObjectState*>> triggerOverlaps_;
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;

@@ -55,7 +55,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
 } // namespace
 
-void PhysicsScene::step(float stepSeconds, float alpha) {
+void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentAttachCount) {
     if (stepSeconds != stepSeconds_) {
         stepSeconds_ = stepSeconds;
         for (auto& body : bodies_) applyBodySettings(*body); // drag depends on the step
@@ -69,11 +69,11 @@ void PhysicsScene::step(float stepSeconds, float alpha) {
     world_->stepSimulation(stepSeconds, 0, stepSeconds);
     alpha_ = alpha;
     writeBack(alpha);
-    tracker_.beginStep();
+    tracker_.beginStep(componentAttachCount);
     gatherContacts();
     sweepMovers();
     rememberStepPoses();
-    tracker_.finishStep();
+    tracker_.finishStep(*this);
     tracker_.dispatch();
 }
 
@@ -301,58 +301,60 @@ void PhysicsScene::gatherContacts() {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
-        const int count = manifold.getNumContacts();
+        const int count = std::min(manifold.getNumContacts(), 4);
         if (count == 0) continue;
         const ObjectState* a = stateOf(manifold.getBody0());
         const ObjectState* b = stateOf(manifold.getBody1());
         if (!a || !b || a->colliders.empty() || b->colliders.empty()) continue;
         const bool trigger = a->trigger || b->trigger;
-        int points[4];
         if (a->colliders.size() == 1 && b->colliders.size() == 1) {
-            const int used = std::min(count, 4);
-            for (int p = 0; p < used; ++p) points[p] = p;
-            reportPoints(*a->colliders.front(), *b->colliders.front(), *a, *b, manifold, points, used, trigger);
+            reportPair(*a->colliders.front(), *b->colliders.front(), manifold, static_cast<std::uint8_t>((1 << count) - 1), trigger);
             continue;
         }
         // Compound bodies share one manifold between their children: group its points by child pair.
-        bool taken[4] = {false, false, false, false};
-        for (int p = 0; p < count && p < 4; ++p) {
-            if (taken[p]) continue;
+        std::uint8_t taken = 0;
+        for (int p = 0; p < count; ++p) {
+            if (taken & (1 << p)) continue;
             const btManifoldPoint& first = manifold.getContactPoint(p);
-            int used = 0;
-            for (int q = p; q < count && q < 4; ++q) {
+            std::uint8_t points = 0;
+            for (int q = p; q < count; ++q) {
                 const btManifoldPoint& other = manifold.getContactPoint(q);
-                if (taken[q] || other.m_index0 != first.m_index0 || other.m_index1 != first.m_index1) continue;
-                taken[q] = true;
-                points[used++] = q;
+                if ((taken & (1 << q)) || other.m_index0 != first.m_index0 || other.m_index1 != first.m_index1) continue;
+                points |= static_cast<std::uint8_t>(1 << q);
             }
+            taken |= points;
             ColliderState* colliderA = a->colliderAt(first.m_index0);
             ColliderState* colliderB = b->colliderAt(first.m_index1);
-            if (colliderA && colliderB && layersCollide(*colliderA, *colliderB)) reportPoints(*colliderA, *colliderB, *a, *b, manifold, points, used, trigger);
+            if (colliderA && colliderB && layersCollide(*colliderA, *colliderB)) reportPair(*colliderA, *colliderB, manifold, points, trigger);
         }
     }
 }
 
-void PhysicsScene::reportPoints(ColliderState& colliderA, ColliderState& colliderB, const ObjectState& a,
-                                const ObjectState& b, const btPersistentManifold& manifold, const int* points,
-                                int pointCount, bool trigger) {
+void PhysicsScene::reportPair(ColliderState& a, ColliderState& b, const btPersistentManifold& manifold, std::uint8_t points,
+                              bool trigger) {
     float nearest = std::numeric_limits<float>::max();
-    for (int i = 0; i < pointCount; ++i) nearest = std::min(nearest, manifold.getContactPoint(points[i]).getDistance());
+    for (int p = 0; p < 4; ++p)
+        if (points & (1 << p)) nearest = std::min(nearest, manifold.getContactPoint(p).getDistance());
     if (trigger) {
-        if (nearest <= 0) tracker_.addTrigger(colliderA, colliderB);
+        if (nearest <= 0) tracker_.addTrigger(a, b);
         return;
     }
-    if (nearest > kContactOffset) return;
-    scratchContacts_.clear();
-    glm::vec3 impulse(0.0f);
-    for (int i = 0; i < pointCount; ++i) {
-        const btManifoldPoint& point = manifold.getContactPoint(points[i]);
+    if (nearest <= kContactOffset) tracker_.addCollision(a, b, {&manifold, points});
+}
+
+void PhysicsScene::read(const ContactSource& source, const ColliderState& a, const ColliderState& b,
+                        std::vector<ContactPoint>& points, glm::vec3& impulseOnA, glm::vec3& relativeVelocityOfA) const {
+    const auto& manifold = *static_cast<const btPersistentManifold*>(source.manifold);
+    impulseOnA = glm::vec3(0.0f);
+    for (int p = 0; p < 4; ++p) {
+        if (!(source.points & (1 << p))) continue;
+        const btManifoldPoint& point = manifold.getContactPoint(p);
         const glm::vec3 normal = fromBullet(point.m_normalWorldOnB); // from B towards A
         const glm::vec3 where = (fromBullet(point.getPositionWorldOnA()) + fromBullet(point.getPositionWorldOnB())) * 0.5f;
-        scratchContacts_.push_back({where, normal, point.getDistance(), colliderA.collider, colliderB.collider});
-        impulse += normal * point.getAppliedImpulse();
+        points.push_back({where, normal, point.getDistance(), a.collider, b.collider});
+        impulseOnA += normal * point.getAppliedImpulse();
     }
-    tracker_.addCollision(colliderA, colliderB, scratchContacts_, impulse, velocityOf(a) - velocityOf(b));
+    relativeVelocityOfA = velocityOf(*stateOf(manifold.getBody0())) - velocityOf(*stateOf(manifold.getBody1()));
 }
 
 void PhysicsScene::sweepMovers() {

@@ -61,6 +61,9 @@ struct ColliderState {
     bool onBodyObject = false;   // on the same object as its body
     ObjectState own;
     std::size_t slot = 0;        // index in the scene's list of colliders
+    // The contact hooks a component of its receivers may hear (ContactHook bits), as last asked.
+    std::uint8_t hears = 0;
+    std::uint64_t hearsCheckedAt = 0;
 
     // Mesh colliders: what the shape was built from, to notice edits.
     bool isMesh = false;
