@@ -54,16 +54,18 @@ public:
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const auto* stateA = static_cast<const ObjectState*>(a->getUserPointer());
-        const auto* stateB = static_cast<const ObjectState*>(b->getUserPointer());
-        const bool plain = stateA && stateB && (stateA->trigger || stateB->trigger) && hasClosedFormOverlap(*a, *b);
+        // (Triggers are the objects without contact response: no need to reach our state for solids.)
+        const bool plain = (!a->hasContactResponse() || !b->hasContactResponse()) && hasClosedFormOverlap(*a, *b);
         if (!plain) {
             btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
             return;
         }
         // The pair remembers its last answer, which stands while both objects sleep.
         if (dispatcher.needsCollision(a, b)) pair.m_internalTmpValue = closedFormOverlap(*a, *b) ? 1 : 0;
-        if (pair.m_internalTmpValue == 1) static_cast<SceneDispatcher&>(dispatcher).scene.noteTriggerOverlap(*stateA, *stateB);
+        if (pair.m_internalTmpValue != 1) return;
+        const auto* stateA = static_cast<const ObjectState*>(a->getUserPointer());
+        const auto* stateB = static_cast<const ObjectState*>(b->getUserPointer());
+        if (stateA && stateB) static_cast<SceneDispatcher&>(dispatcher).scene.noteTriggerOverlap(*stateA, *stateB);
     }
 
     PhysicsScene& scene;
@@ -233,6 +235,7 @@ BodyState& PhysicsScene::addBody(Rigidbody& rigidbody) {
     auto state = std::make_unique<BodyState>();
     BodyState& body = *state;
     body.rigidbody = &rigidbody;
+    body.transform = &rigidbody.transform();
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, emptyShape_.get());
     body.rigid = new btRigidBody(info);
     body.own.object = body.rigid;
@@ -482,6 +485,7 @@ void PhysicsScene::applyBodySettings(BodyState& body) {
 
 void PhysicsScene::takeOutOfWorld(ObjectState& object) {
     if (!object.inWorld) return;
+    if (object.body && !object.hasSweepStart) std::erase(awaitingSweepStart_, &object);
     if (object.isBodyObject)
         world_->removeRigidBody(static_cast<btRigidBody*>(object.object));
     else
@@ -498,6 +502,7 @@ void PhysicsScene::putInWorld(ObjectState& object) {
         world_->addCollisionObject(object.object, group, -1);
     object.inWorld = true;
     world_->updateSingleAabb(object.object);
+    if (object.body && !object.hasSweepStart) awaitingSweepStart_.push_back(&object);
 }
 
 void PhysicsScene::refilter(ObjectState& object) {
@@ -514,6 +519,8 @@ void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool tel
     // A teleport must not read as motion (kinematic velocity, continuous collision).
     if (teleport) object.object->setInterpolationWorldTransform(transform);
     if (object.inWorld) world_->updateSingleAabb(object.object);
+    object.moved = true;
+    if (object.body) object.body->moved = true;
 }
 
 bool PhysicsScene::scaleChanged(const ColliderState& state) const {

@@ -168,6 +168,7 @@ private:
     std::vector<ColliderState*> dirty_;
     std::vector<BodyState*> dirtyBodies_;
     std::vector<std::pair<const ObjectState*, const ObjectState*>> triggerOverlaps_;
+    std::vector<ObjectState*> awaitingSweepStart_; // in the world, not yet through a step
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;
     float stepSeconds_ = 0.02f;

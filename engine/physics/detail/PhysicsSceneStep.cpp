@@ -103,7 +103,7 @@ void PhysicsScene::syncTransforms() {
         colliderMoved(*colliders_[slot]);
     }
     for (auto& body : bodies_)
-        if (body->rigidbody->transform().changeCount() != body->seenChange) bodyMoved(*body);
+        if (body->transform->changeCount() != body->seenChange) bodyMoved(*body);
     processDirty();
 }
 
@@ -227,13 +227,14 @@ void PhysicsScene::applyPendingMoves() {
 
 void PhysicsScene::recordBeforeStep() {
     for (auto& body : bodies_) {
-        if (!body->own.inWorld) continue;
-        body->velocityBeforeStep = fromBullet(body->rigid->getLinearVelocity());
-        // New in the world: only what this step moves it is swept.
-        if (!body->own.hasSweepStart) restartSweep(body->own);
-        for (ColliderState* trigger : body->triggers)
-            if (!trigger->own.hasSweepStart) restartSweep(trigger->own);
+        const btRigidBody& rigid = *body->rigid;
+        if (!body->own.inWorld || rigid.isStaticOrKinematicObject()) continue;
+        // (Bullet stops a body that falls asleep.)
+        body->velocityBeforeStep = rigid.isActive() ? fromBullet(rigid.getLinearVelocity()) : glm::vec3(0.0f);
     }
+    // New in the world: only what this step moves them is swept.
+    for (ObjectState* object : awaitingSweepStart_) restartSweep(*object);
+    awaitingSweepStart_.clear();
 }
 
 void PhysicsScene::writeShownPose(BodyState& body, float alpha) {
@@ -247,23 +248,25 @@ void PhysicsScene::writeShownPose(BodyState& body, float alpha) {
 void PhysicsScene::writeBack(float alpha) {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
-        if (!body.own.inWorld || body.kinematic()) continue;
         btRigidBody& rigid = *body.rigid;
-        const float maxSpin = body.rigidbody->maxAngularVelocity();
-        if (const btScalar spin = rigid.getAngularVelocity().length(); maxSpin >= 0 && spin > maxSpin)
-            rigid.setAngularVelocity(rigid.getAngularVelocity() * (maxSpin / spin));
+        if (!body.own.inWorld || rigid.isStaticOrKinematicObject()) continue;
         const bool awake = rigid.isActive();
+        if (!awake && body.settled) continue;
         // A body's triggers sleep with it, so pairs between sleepers keep their last answer for free.
         for (ColliderState* trigger : body.triggers)
             if (trigger->own.object->isActive() != awake) trigger->own.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        if (!awake) {
-            // Asleep: settle the drawn pose on the resting one once.
-            if (body.previous.nearlyEquals(body.current, 0)) continue;
-            body.previous = body.current;
-        } else {
+        if (awake) {
+            const float maxSpin = body.rigidbody->maxAngularVelocity();
+            if (const btScalar spin = rigid.getAngularVelocity().length(); maxSpin >= 0 && spin > maxSpin)
+                rigid.setAngularVelocity(rigid.getAngularVelocity() * (maxSpin / spin));
             body.previous = body.current;
             body.current = bulletPose(body.own) * body.offset.inverse();
+            body.own.moved = body.moved = true;
+        } else {
+            // Asleep: settle the drawn pose on the resting one once.
+            body.previous = body.current;
         }
+        body.settled = !awake;
         writeShownPose(body, alpha);
         for (ColliderState* solid : body.solids)
             if (!solid->onBodyObject) markSeen(*solid);
@@ -360,9 +363,10 @@ void PhysicsScene::read(const ContactSource& source, const ColliderState& a, con
 void PhysicsScene::sweepMovers() {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
-        if (!body.own.inWorld) continue;
+        if (!body.moved || !body.own.inWorld) continue;
         for (ColliderState* trigger : body.triggers)
-            if (trigger->own.inWorld) sweep(trigger->own, *trigger, Pose{});
+            if (trigger->own.moved && trigger->own.inWorld) sweep(trigger->own, *trigger, Pose{});
+        if (!body.own.moved) continue;
         // A compound's children move each by its own placement on the body.
         const bool compound = body.own.colliders.size() > 1;
         for (ColliderState* solid : body.own.colliders) sweep(body.own, *solid, compound ? solid->localPose : Pose{});
@@ -383,9 +387,15 @@ void PhysicsScene::sweep(ObjectState& mover, ColliderState& collider, const Pose
 void PhysicsScene::rememberStepPoses() {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
-        if (!body.own.inWorld) continue;
-        restartSweep(body.own);
-        for (ColliderState* trigger : body.triggers) restartSweep(trigger->own);
+        if (!body.moved) continue;
+        body.moved = false;
+        const auto restartIfMoved = [this](ObjectState& object) {
+            if (!object.moved) return;
+            object.moved = false;
+            restartSweep(object);
+        };
+        restartIfMoved(body.own);
+        for (ColliderState* trigger : body.triggers) restartIfMoved(trigger->own);
     }
 }
 

@@ -38,6 +38,7 @@ struct ObjectState {
     bool trigger = false;
     bool isBodyObject = false; // the body's own rigid body (not one of its triggers)
     bool inWorld = false;
+    bool moved = false; // since its sweep last started
     // Where the next sweep starts: the pose at the end of the last step, or where a teleport put it.
     bool hasSweepStart = false;
     Pose sweepStart;
@@ -75,6 +76,7 @@ struct ColliderState {
 
 struct BodyState {
     Rigidbody* rigidbody = nullptr;
+    const Transform* transform = nullptr; // the body's object's
     btRigidBody* rigid = nullptr;
     ObjectState own;
     std::unique_ptr<btCompoundShape> compound;
@@ -84,6 +86,8 @@ struct BodyState {
     bool shapeDirty = false;
     bool placed = false;   // has been put where its transform is
     bool removing = false; // on its way out: never rebuilt again
+    bool moved = false;    // it or one of its triggers, since their sweeps last started
+    bool settled = false;  // asleep, with its drawn pose on the resting one
     std::uint64_t seenChange = ~0ull;
     std::size_t slot = 0;
 
