@@ -31,13 +31,18 @@ std::uint8_t hooksHeardBy(const GameObject& object) {
 } // namespace
 
 void ContactTracker::beginStep(std::uint64_t componentAttachCount) {
+    std::swap(touches_, lastTouches_);
     touches_.clear();
     if (componentAttachCount == attachCountSeen_) return;
     attachCountSeen_ = componentAttachCount;
     ++hearingChecked_;
+    changedSinceLastStep_ = true;
 }
 
-void ContactTracker::receiversChanged(ColliderState& state) { state.hearsCheckedAt = 0; }
+void ContactTracker::receiversChanged(ColliderState& state) {
+    state.hearsCheckedAt = 0;
+    changedSinceLastStep_ = true;
+}
 
 void ContactTracker::addTrigger(ColliderState& a, ColliderState& b) {
     const bool flipped = b.id < a.id;
@@ -72,7 +77,24 @@ std::uint8_t ContactTracker::hears(ColliderState& state) {
     return state.hears;
 }
 
+bool ContactTracker::sameTouchesAsLastStep() const {
+    if (changedSinceLastStep_ || touches_.size() != lastTouches_.size()) return false;
+    for (std::size_t i = 0; i < touches_.size(); ++i)
+        if (!touches_[i].key.sameAs(lastTouches_[i].key)) return false;
+    return true;
+}
+
 void ContactTracker::finishStep(const ContactReader& reader) {
+    events_.clear();
+    contacts_.clear();
+    // Resting contacts find the same pairs in the same order step after step: nothing entered or
+    // left, and the stays someone hears are last step's.
+    if (sameTouchesAsLastStep()) {
+        for (std::uint32_t index : heardStays_) addEvent(Phase::Stay, touches_[index].key, &touches_[index], reader);
+        return;
+    }
+    changedSinceLastStep_ = false;
+    heardStays_.clear();
     order_.clear();
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         const Key& key = touches_[i].key;
@@ -80,8 +102,6 @@ void ContactTracker::finishStep(const ContactReader& reader) {
     }
     std::sort(order_.begin(), order_.end());
 
-    events_.clear();
-    contacts_.clear();
     current_.clear();
     std::size_t old = 0;
     for (const Order& entry : order_) {
@@ -93,15 +113,20 @@ void ContactTracker::finishStep(const ContactReader& reader) {
         const bool continues = old < previous_.size() && previous_[old].sameAs(key);
         if (continues) ++old;
         addEvent(continues ? Phase::Stay : Phase::Enter, key, &touch, reader);
+        if (heard(key, Phase::Stay)) heardStays_.push_back(entry.touch); // (for the next step's stays)
         current_.push_back(key);
     }
     while (old < previous_.size()) addEvent(Phase::Exit, previous_[old++], nullptr, reader);
     std::swap(previous_, current_);
 }
 
-void ContactTracker::addEvent(Phase phase, const Key& key, const Touch* touch, const ContactReader& reader) {
+std::uint8_t ContactTracker::heard(const Key& key, Phase phase) {
     const std::uint8_t hook = bit(kHooks[key.trigger ? 1 : 0][static_cast<int>(phase)]);
-    const std::uint8_t sides = ((hears(*key.lowState) & hook) ? 1 : 0) | ((hears(*key.highState) & hook) ? 2 : 0);
+    return static_cast<std::uint8_t>(((hears(*key.lowState) & hook) ? 1 : 0) | ((hears(*key.highState) & hook) ? 2 : 0));
+}
+
+void ContactTracker::addEvent(Phase phase, const Key& key, const Touch* touch, const ContactReader& reader) {
+    const std::uint8_t sides = heard(key, phase);
     if (sides == 0) return;
     Event& event = events_.emplace_back(Event{phase, key, sides});
     if (key.trigger || !touch) return;
@@ -121,6 +146,7 @@ void ContactTracker::addEvent(Phase phase, const Key& key, const Touch* touch, c
 }
 
 void ContactTracker::forget(std::uint64_t colliderId) {
+    changedSinceLastStep_ = true;
     std::erase_if(previous_, [colliderId](const Key& key) { return key.low == colliderId || key.high == colliderId; });
     if (dispatching_) removedWhileDispatching_.push_back(colliderId);
 }

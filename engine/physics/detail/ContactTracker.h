@@ -52,7 +52,7 @@ public:
     // A collider left the world: its pairs end without exit calls.
     void forget(std::uint64_t colliderId);
     // Who hears this collider may have changed (it moved to another body).
-    static void receiversChanged(ColliderState& state);
+    void receiversChanged(ColliderState& state);
 
 private:
     enum class Phase { Enter, Stay, Exit };
@@ -97,6 +97,9 @@ private:
 
     static bool before(const Key& a, const Key& b);
     std::uint8_t hears(ColliderState& state);
+    bool sameTouchesAsLastStep() const;
+    // Which sides hear this call (bit 0: the low side, bit 1: the high side).
+    std::uint8_t heard(const Key& key, Phase phase);
     void addEvent(Phase phase, const Key& key, const Touch* touch, const ContactReader& reader);
     bool gone(std::uint64_t id) const;
     void deliver(const Event& event, bool lowSide);
@@ -105,8 +108,9 @@ private:
     bool callObject(GameObject& object, const Hook& hook, std::uint64_t selfId, std::uint64_t otherId, auto&& call);
     Collision& recordFor(const Event& event, bool lowSide);
 
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_, lastTouches_;
     std::vector<Order> order_;
+    std::vector<std::uint32_t> heardStays_; // the touches whose stays someone heard, in call order
     std::vector<Key> previous_, current_;
     std::vector<Event> events_;
     std::vector<ContactPoint> contacts_;
@@ -114,6 +118,7 @@ private:
     std::vector<std::uint64_t> removedWhileDispatching_;
     std::uint64_t hearingChecked_ = 1; // ColliderState::hearsCheckedAt matches it while still good
     std::uint64_t attachCountSeen_ = ~0ull;
+    bool changedSinceLastStep_ = true; // the pairs or who hears them may differ from last step's
     Collision scratch_;
     bool dispatching_ = false;
 };

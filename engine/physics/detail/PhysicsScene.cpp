@@ -325,7 +325,7 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
     const Transform& transform = collider.transform();
     BodyState* body = resolveBody(collider);
     state.body = body;
-    ContactTracker::receiversChanged(state);
+    tracker_.receiversChanged(state);
     state.seenParent = transform.parent();
     markSeen(state);
 
