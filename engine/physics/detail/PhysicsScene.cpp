@@ -6,7 +6,6 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/physics/detail/TriggerOverlap.h"
 #include "engine/render/MeshFilter.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -42,35 +41,6 @@ bool childLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
     return !first || !second || PhysicsScene::layersCollide(*first, *second);
 }
 
-// Routes trigger pairs of boxes and spheres to a closed-form overlap test; every other pair gets
-// Bullet's full treatment (for hulls that is as fast as a bare distance search, measured).
-class SceneDispatcher final : public btCollisionDispatcher {
-public:
-    SceneDispatcher(btCollisionConfiguration* configuration, PhysicsScene& scene)
-        : btCollisionDispatcher(configuration), scene(scene) {
-        setNearCallback(&SceneDispatcher::nearCallback);
-    }
-
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        // (Triggers are the objects without contact response: no need to reach our state for solids.)
-        const bool plain = (!a->hasContactResponse() || !b->hasContactResponse()) && hasClosedFormOverlap(*a, *b);
-        if (!plain) {
-            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-            return;
-        }
-        // The pair remembers its last answer, which stands while both objects sleep.
-        if (dispatcher.needsCollision(a, b)) pair.m_internalTmpValue = closedFormOverlap(*a, *b) ? 1 : 0;
-        if (pair.m_internalTmpValue != 1) return;
-        const auto* stateA = static_cast<const ObjectState*>(a->getUserPointer());
-        const auto* stateB = static_cast<const ObjectState*>(b->getUserPointer());
-        if (stateA && stateB) static_cast<SceneDispatcher&>(dispatcher).scene.noteTriggerOverlap(*stateA, *stateB);
-    }
-
-    PhysicsScene& scene;
-};
-
 template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
 
 template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
@@ -95,12 +65,13 @@ bool BodyState::interpolated() const { return rigidbody->interpolation() == Rigi
 
 PhysicsScene::PhysicsScene()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<SceneDispatcher>(configuration_.get(), *this)),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get())),
       filter_(std::make_unique<PairFilter>(*this)), emptyShape_(std::make_unique<btEmptyShape>()) {
+    closedFormTriggers_.install(*configuration_, *dispatcher_);
     world_->setGravity(btVector3(0, -9.81f, 0));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static objects are moved by hand (with their bounds updated then); only active ones each step.

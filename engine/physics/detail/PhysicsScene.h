@@ -3,6 +3,7 @@
 // stepping, write-back, interpolation and queries. Bullet's types are only declared here.
 #include "engine/core/Layers.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/detail/ClosedFormTriggers.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/PhysicsState.h"
 
@@ -85,9 +86,6 @@ public:
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     LayerMask mask, RaycastHit& hit) const;
 
-    // Called from inside Bullet's collision pass for a convex trigger pair found overlapping.
-    void noteTriggerOverlap(const ObjectState& a, const ObjectState& b) { triggerOverlaps_.emplace_back(&a, &b); }
-
     // Pair rules shared by the broadphase filter and the sweeps (per object), and the layer rule per
     // collider (a compound's children each keep their own layer).
     bool shouldPair(const ObjectState& a, const ObjectState& b) const;
@@ -144,6 +142,7 @@ private:
     void setBulletPose(ObjectState& object, const Pose& pose, bool teleport);
     bool scaleChanged(const ColliderState& state) const;
 
+    ClosedFormTriggers closedFormTriggers_; // (outlives the dispatcher that holds its algorithms)
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -167,7 +166,6 @@ private:
     std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
     std::vector<ColliderState*> dirty_;
     std::vector<BodyState*> dirtyBodies_;
-    std::vector<std::pair<const ObjectState*, const ObjectState*>> triggerOverlaps_;
     std::vector<ObjectState*> awaitingSweepStart_; // in the world, not yet through a step
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;

@@ -65,7 +65,6 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
     syncTransforms();
     applyPendingMoves();
     recordBeforeStep();
-    triggerOverlaps_.clear();
     world_->stepSimulation(stepSeconds, 0, stepSeconds);
     alpha_ = alpha;
     writeBack(alpha);
@@ -300,7 +299,13 @@ glm::vec3 PhysicsScene::velocityOf(const ObjectState& object) const {
 }
 
 void PhysicsScene::gatherContacts() {
-    for (const auto& [a, b] : triggerOverlaps_) tracker_.addTrigger(*a->colliders.front(), *b->colliders.front());
+    for (std::size_t i = 0; i < closedFormTriggers_.overlapCount(); ++i) {
+        const auto [a, b] = closedFormTriggers_.overlap(i);
+        const ObjectState* stateA = stateOf(a);
+        const ObjectState* stateB = stateOf(b);
+        if (stateA && stateB && !stateA->colliders.empty() && !stateB->colliders.empty())
+            tracker_.addTrigger(*stateA->colliders.front(), *stateB->colliders.front());
+    }
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
