@@ -44,18 +44,18 @@ void ContactTracker::receiversChanged(ColliderState& state) {
     changedSinceLastStep_ = true;
 }
 
-void ContactTracker::addTrigger(ColliderState& a, ColliderState& b) {
+void ContactTracker::addTrigger(Side a, Side b) {
     const bool flipped = b.id < a.id;
-    ColliderState& low = flipped ? b : a;
-    ColliderState& high = flipped ? a : b;
-    touches_.push_back({Key{low.id, high.id, true, &low, &high}, {}, false});
+    const Side& low = flipped ? b : a;
+    const Side& high = flipped ? a : b;
+    touches_.push_back({Key{low.id, high.id, true, low.state, high.state}, {}, false});
 }
 
-void ContactTracker::addCollision(ColliderState& a, ColliderState& b, const ContactSource& source) {
+void ContactTracker::addCollision(Side a, Side b, const ContactSource& source) {
     const bool flipped = b.id < a.id;
-    ColliderState& low = flipped ? b : a;
-    ColliderState& high = flipped ? a : b;
-    touches_.push_back({Key{low.id, high.id, false, &low, &high}, source, flipped});
+    const Side& low = flipped ? b : a;
+    const Side& high = flipped ? a : b;
+    touches_.push_back({Key{low.id, high.id, false, low.state, high.state}, source, flipped});
 }
 
 bool ContactTracker::before(const Key& a, const Key& b) {

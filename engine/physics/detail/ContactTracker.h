@@ -44,8 +44,13 @@ public:
     // `componentAttachCount` moves whenever a component is attached in the world: then who hears
     // which collider's calls is asked again.
     void beginStep(std::uint64_t componentAttachCount);
-    void addTrigger(ColliderState& a, ColliderState& b);
-    void addCollision(ColliderState& a, ColliderState& b, const ContactSource& source);
+    // A side of a pair: the collider and its id (which the caller may have at hand without the state).
+    struct Side {
+        ColliderState* state;
+        std::uint64_t id;
+    };
+    void addTrigger(Side a, Side b);
+    void addCollision(Side a, Side b, const ContactSource& source);
     // Diffs against the last step and prepares the calls someone hears, reading their contacts.
     void finishStep(const ContactReader& reader);
     void dispatch();

@@ -60,6 +60,12 @@ ColliderState* ObjectState::colliderAt(int childIndex) const {
     return colliders[static_cast<std::size_t>(childIndex)];
 }
 
+void ObjectState::setColliders(std::vector<ColliderState*> list) {
+    colliders = std::move(list);
+    sole = colliders.size() == 1 ? colliders.front() : nullptr;
+    soleId = sole ? sole->id : 0;
+}
+
 bool BodyState::kinematic() const { return rigidbody->isKinematic(); }
 bool BodyState::interpolated() const { return rigidbody->interpolation() == RigidbodyInterpolation::Interpolate; }
 
@@ -163,7 +169,7 @@ ColliderState& PhysicsScene::addCollider(Collider& collider) {
     state->object = &collider.gameObject();
     state->id = collider.colliderId();
     state->isMesh = dynamic_cast<MeshCollider*>(&collider) != nullptr;
-    state->own.colliders = {state.get()};
+    state->own.setColliders({state.get()});
     state->slot = colliders_.size();
     ColliderState& added = *state;
     colliders_.push_back(std::move(state));
@@ -351,7 +357,7 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     }
     own.object->setCollisionShape(state.shape->shape());
     own.body = state.body;
-    own.colliders = {&state};
+    own.setColliders({&state});
     own.trigger = collider.isTrigger();
     own.isBodyObject = false;
     own.hasSweepStart = false;
@@ -392,7 +398,7 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = emptyShape_.get();
     body.offset = Pose{};
-    body.own.colliders = body.solids;
+    body.own.setColliders(body.solids);
     if (body.solids.size() == 1) {
         shape = body.solids.front()->shape->shape();
         body.offset = body.solids.front()->localPose;
@@ -489,7 +495,7 @@ void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool tel
     object.object->setWorldTransform(transform);
     // A teleport must not read as motion (kinematic velocity, continuous collision).
     if (teleport) object.object->setInterpolationWorldTransform(transform);
-    if (object.inWorld) world_->updateSingleAabb(object.object);
+    if (object.inWorld && !(aabbsFollowStep_ && object.object->isActive())) world_->updateSingleAabb(object.object);
     object.moved = true;
     if (object.body) object.body->moved = true;
 }

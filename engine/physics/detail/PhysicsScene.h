@@ -109,8 +109,8 @@ private:
     void markShapeDirty(BodyState& body);
     void applyUserEdit(BodyState& body, const Pose& shown);
     void writeShownPose(BodyState& body, float alpha);
-    void reportPair(ColliderState& a, ColliderState& b, const btPersistentManifold& manifold, std::uint8_t points,
-                    bool trigger);
+    void reportPair(ContactTracker::Side a, ContactTracker::Side b, const btPersistentManifold& manifold,
+                    std::uint8_t points, bool trigger);
     void read(const ContactSource& source, const ColliderState& a, const ColliderState& b,
               std::vector<ContactPoint>& points, glm::vec3& impulseOnA, glm::vec3& relativeVelocityOfA) const override;
     void rememberMeshSource(ColliderState& state, const ColliderGeometry& geometry);
@@ -172,6 +172,7 @@ private:
     float stepSeconds_ = 0.02f;
     float alpha_ = 1.0f;
     float teleportDistance_ = 50.0f;
+    bool aabbsFollowStep_ = false; // syncing for a step, which updates the bounds of awake objects
     ContactTracker tracker_;
 };
 

@@ -43,7 +43,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         const ObjectState* other = stateOf(result.m_hitCollisionObject);
         const int child = other->colliders.size() > 1 && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
         if (ColliderState* hit = other->colliderAt(child); hit && PhysicsScene::layersCollide(moving, *hit))
-            tracker.addTrigger(moving, *hit);
+            tracker.addTrigger({&moving, moving.id}, {hit, hit->id});
         return m_closestHitFraction; // keep 1: every crossing counts, not only the nearest
     }
 
@@ -62,8 +62,11 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
     }
     refreshLayerMatrix();
     pollLayersAndMeshes();
+    // The step brings the bounds of awake objects up to date itself.
+    aabbsFollowStep_ = true;
     syncTransforms();
     applyPendingMoves();
+    aabbsFollowStep_ = false;
     recordBeforeStep();
     world_->stepSimulation(stepSeconds, 0, stepSeconds);
     alpha_ = alpha;
@@ -303,8 +306,8 @@ void PhysicsScene::gatherContacts() {
         const auto [a, b] = closedFormTriggers_.overlap(i);
         const ObjectState* stateA = stateOf(a);
         const ObjectState* stateB = stateOf(b);
-        if (stateA && stateB && !stateA->colliders.empty() && !stateB->colliders.empty())
-            tracker_.addTrigger(*stateA->colliders.front(), *stateB->colliders.front());
+        if (stateA && stateB && stateA->sole && stateB->sole)
+            tracker_.addTrigger({stateA->sole, stateA->soleId}, {stateB->sole, stateB->soleId});
     }
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -315,8 +318,8 @@ void PhysicsScene::gatherContacts() {
         const ObjectState* b = stateOf(manifold.getBody1());
         if (!a || !b || a->colliders.empty() || b->colliders.empty()) continue;
         const bool trigger = a->trigger || b->trigger;
-        if (a->colliders.size() == 1 && b->colliders.size() == 1) {
-            reportPair(*a->colliders.front(), *b->colliders.front(), manifold, static_cast<std::uint8_t>((1 << count) - 1), trigger);
+        if (a->sole && b->sole) {
+            reportPair({a->sole, a->soleId}, {b->sole, b->soleId}, manifold, static_cast<std::uint8_t>((1 << count) - 1), trigger);
             continue;
         }
         // Compound bodies share one manifold between their children: group its points by child pair.
@@ -333,13 +336,14 @@ void PhysicsScene::gatherContacts() {
             taken |= points;
             ColliderState* colliderA = a->colliderAt(first.m_index0);
             ColliderState* colliderB = b->colliderAt(first.m_index1);
-            if (colliderA && colliderB && layersCollide(*colliderA, *colliderB)) reportPair(*colliderA, *colliderB, manifold, points, trigger);
+            if (colliderA && colliderB && layersCollide(*colliderA, *colliderB))
+                reportPair({colliderA, colliderA->id}, {colliderB, colliderB->id}, manifold, points, trigger);
         }
     }
 }
 
-void PhysicsScene::reportPair(ColliderState& a, ColliderState& b, const btPersistentManifold& manifold, std::uint8_t points,
-                              bool trigger) {
+void PhysicsScene::reportPair(ContactTracker::Side a, ContactTracker::Side b, const btPersistentManifold& manifold,
+                              std::uint8_t points, bool trigger) {
     float nearest = std::numeric_limits<float>::max();
     for (int p = 0; p < 4; ++p)
         if (points & (1 << p)) nearest = std::min(nearest, manifold.getContactPoint(p).getDistance());

@@ -32,6 +32,8 @@ struct ObjectState {
     btCollisionObject* object = nullptr;
     BodyState* body = nullptr;            // what it moves with; null for static colliders
     std::vector<ColliderState*> colliders; // by compound child index; one entry when not compound
+    ColliderState* sole = nullptr;          // the one collider when not compound, and its id (kept
+    std::uint64_t soleId = 0;               // here: the contact scan reads them for every pair)
     // Its colliders' layers and the layers they collide with (one each unless compound).
     LayerMask layers = 0;
     LayerMask collidesWith = 0;
@@ -44,6 +46,7 @@ struct ObjectState {
     Pose sweepStart;
 
     ColliderState* colliderAt(int childIndex) const;
+    void setColliders(std::vector<ColliderState*> list);
 };
 
 struct ColliderState {
