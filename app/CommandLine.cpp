@@ -18,7 +18,7 @@ bool parseRemote(const std::string& text, std::map<std::string, int>& values) {
     }
 }
 
-bool parseWindowSize(const std::string& text, engine::AppOptions& options) {
+bool parseWindowSize(const std::string& text, wakefire::AppOptions& options) {
     int width = 0, height = 0;
     char separator = 0;
     if (std::sscanf(text.c_str(), "%d%c%d", &width, &separator, &height) != 3 || separator != 'x') return false;
@@ -32,7 +32,7 @@ bool parseWindowSize(const std::string& text, engine::AppOptions& options) {
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode) {
     CommandLine command;
-    engine::AppOptions& o = command.options;
+    wakefire::AppOptions& o = command.options;
     CLI::App app{"Wakefire"};
     std::vector<std::string> remotes;
     std::string window;

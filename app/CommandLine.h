@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/AppOptions.h"
+#include "app/AppOptions.h"
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 struct CommandLine {
     enum class Mode { Play, SaveShow, SaveWrite };
     Mode mode = Mode::Play;
-    engine::AppOptions options;
+    wakefire::AppOptions options;
     std::string saveFile;
 };
 

@@ -2,39 +2,32 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/RunReport.h"
-
-#include "Quirn/Save/SaveFileJson.h"
-#include "Quirn/Save/SaveFileReader.h"
-#include "Quirn/Save/SaveFileWriter.h"
-#include "engine/storage/FileSystem.h"
-
-#include <algorithm>
-#include <iostream>
-#include <iterator>
-
 #include "engine/app/HeadlessDriver.h"
-#include "engine/input/InputScript.h"
+#include "engine/app/WindowedDriver.h"
 #include "engine/content/ContentSceneSource.h"
-#include "engine/platform/RenderDemo.h"
-#include "engine/platform/WindowedDriver.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/services/LocalPublishingSdk.h"
-#include "engine/services/PublishingSdk.h"
-#include "engine/services/ServicesSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/ControllerRumble.h"
+#include "engine/platform/RenderDemo.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/LocalPublishingSdk.h"
+#include "engine/services/PublishingSdk.h"
+#include "engine/services/ServicesSystem.h"
 #include "engine/storage/DataFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr const char* kBootScene = "Boot";
 
-std::unique_ptr<engine::FrameDriver> makeDriver(const engine::AppOptions& options, std::string& failure) {
-    if (options.headless) return std::make_unique<engine::HeadlessDriver>(options);
-    auto windowed = std::make_unique<engine::WindowedDriver>(options);
+std::unique_ptr<engine::FrameDriver> makeDriver(const wakefire::AppOptions& options, std::string& failure) {
+    if (options.headless) return std::make_unique<engine::HeadlessDriver>(options.driverOptions());
+    auto windowed = std::make_unique<engine::WindowedDriver>(options.driverOptions());
     if (!windowed->isOpen()) {
         failure = "cannot open a window (try --headless)";
         return nullptr;
@@ -43,7 +36,7 @@ std::unique_ptr<engine::FrameDriver> makeDriver(const engine::AppOptions& option
 }
 
 // Timed touches from a file, fed like the platform's pointer (in a window or headless).
-bool attachInputScript(const engine::AppOptions& options, engine::FrameDriver& driver) {
+bool attachInputScript(const wakefire::AppOptions& options, engine::FrameDriver& driver) {
     if (options.inputFile.empty()) return true;
     std::string error;
     auto script = engine::InputScript::load(options.inputFile, &error);
@@ -56,7 +49,7 @@ bool attachInputScript(const engine::AppOptions& options, engine::FrameDriver& d
     return true;
 }
 
-bool loadFirstScene(const engine::AppOptions& options, engine::World& world) {
+bool loadFirstScene(const wakefire::AppOptions& options, engine::World& world) {
     if (options.demo) {
         engine::buildRenderDemo(world);
         return true;
@@ -71,11 +64,11 @@ int finishedLevels(const RunReport& report) {
 
 } // namespace
 
-int runGame(const engine::AppOptions& options) {
+int runGame(const wakefire::AppOptions& options) {
     if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
     engine::Random::seed(options.seed);
-    engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(
-        engine::LocalPublishingOptions::fromAppOptions(options)));
+    engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
+    engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 
     engine::World world;
     world.setSceneSource(std::make_shared<engine::ContentSceneSource>());
@@ -95,63 +88,18 @@ int runGame(const engine::AppOptions& options) {
         driver->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
     if (!loadFirstScene(options, world)) return 1;
 
+    bool screenshotFailed = false;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
         world.frame(driver->deltaSeconds());
         report.observeFrame(world);
         if (options.levels > 0 && finishedLevels(report) >= options.levels) break;
         if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
-            engine::ScreenCapture::captureScreenshot(options.screenshotFile);
+            screenshotFailed = !engine::ScreenCapture::captureScreenshot(options.screenshotFile);
         driver->endFrame();
     }
-    if (!options.reportFile.empty()) report.write(options.reportFile);
+    const bool reportWritten = options.reportFile.empty() || report.write(options.reportFile);
     engine::PublishingSdk::uninstall();
-    return 0;
-}
-
-int showSaveFile(const std::string& path) {
-    const std::optional<std::string> bytes = engine::FileSystem::readAll(path);
-    if (!bytes) {
-        std::fprintf(stderr, "save show: cannot read %s\n", path.c_str());
-        return 1;
-    }
-    std::string error;
-    const auto content = Quirn::Common::SaveFileReader::read(*bytes, &error);
-    if (!content) {
-        std::fprintf(stderr, "save show: %s is not a save file: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    if (const auto* player = content->player()) {
-        std::cout << Quirn::Common::toJson(*player) << "\n";
-        return 0;
-    }
-    if (const auto* grid = content->grid()) {
-        std::cout << Quirn::Common::toJson(*grid) << "\n";
-        return 0;
-    }
-    std::fprintf(stderr, "save show: %s holds a %s, not a player or grid record\n", path.c_str(),
-                 content->other()->typeName.c_str());
-    return 1;
-}
-
-int writeSaveFile(const std::string& path) {
-    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    std::string playerError, gridError;
-    std::string bytes;
-    if (const auto player = Quirn::Common::playerFromJson(text, &playerError))
-        bytes = Quirn::Common::SaveFileWriter::writePlayer(*player);
-    else if (const auto grid = Quirn::Common::gridFromJson(text, &gridError))
-        bytes = Quirn::Common::SaveFileWriter::writeGrid(*grid);
-    else {
-        std::fprintf(stderr, "save write: standard input is neither a player nor a grid record: %s\n",
-                     playerError.c_str());
-        return 1;
-    }
-    try {
-        engine::FileSystem::replaceAtomically(path, bytes);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "save write: %s\n", failure.what());
-        return 1;
-    }
-    return 0;
+    // A run asked for a file it could not write has failed, whatever else it did.
+    return reportWritten && !screenshotFailed ? 0 : 1;
 }

@@ -1,8 +1,6 @@
 #pragma once
-#include "engine/app/AppOptions.h"
+#include "app/AppOptions.h"
 
 #include <string>
 
-int runGame(const engine::AppOptions& options);
-int showSaveFile(const std::string& path);
-int writeSaveFile(const std::string& path);
+int runGame(const wakefire::AppOptions& options);

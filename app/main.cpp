@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "GameRunner.h"
+#include "SaveCommand.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;

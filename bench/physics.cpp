@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/fracture/FractureRoot.h"
 #include "engine/fracture/Fragment.h"
+#include "engine/geometry/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/detail/BenchmarkScene.h"
 #include "engine/physics/detail/RawFightScene.h"
 #include "engine/physics/detail/RawPileScene.h"
-#include "engine/render/MeshFilter.h"
 
 #include <benchmark/benchmark.h>
 

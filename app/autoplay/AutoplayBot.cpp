@@ -1,7 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
-#include "Runner/InputManager.h"
-#include "Runner/PlayerController.h"
+#include "Runner/Boat/InputManager.h"
+#include "Runner/Boat/PlayerController.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>

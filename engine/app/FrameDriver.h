@@ -1,6 +1,4 @@
 #pragma once
-#include "engine/app/AppOptions.h"
-
 #include <functional>
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(const AppOptions& options) : delta_(options.frameDelta()) {
+HeadlessDriver::HeadlessDriver(const DriverOptions& options) : delta_(options.frameDelta()) {
     Input::setScreenSize(options.windowWidth, options.windowHeight);
 }
 

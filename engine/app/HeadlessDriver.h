@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/DriverOptions.h"
 #include "engine/app/FrameDriver.h"
 #include "engine/input/TouchFeed.h"
 
@@ -8,7 +9,7 @@ namespace engine {
 // Fixed-step frames with no window and no GL; touches come from a script or a bot.
 class HeadlessDriver : public FrameDriver {
 public:
-    explicit HeadlessDriver(const AppOptions& options);
+    explicit HeadlessDriver(const DriverOptions& options);
 
     bool beginFrame() override;
     double deltaSeconds() override { return delta_; }

@@ -1,17 +1,12 @@
 #include "engine/core/Layers.h"
 
 #include "engine/core/Log.h"
-#include "engine/storage/JsonReader.h"
-#include "engine/storage/Resources.h"
 
 #include <array>
-#include <charconv>
-#include <optional>
+#include <utility>
 
 namespace engine {
 namespace {
-
-constexpr std::string_view kLayersFile = "config/layers.json";
 
 struct LayerTable {
     std::array<std::string, Layers::kCount> names;
@@ -52,36 +47,9 @@ LayerTable& table() {
 
 bool validLayer(int layer) { return layer >= 0 && layer < Layers::kCount; }
 
-std::optional<int> parseLayerNumber(std::string_view text) {
-    int value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !validLayer(value)) return std::nullopt;
-    return value;
-}
-
-void applyNames(LayerTable& target, const JsonValue& names) {
-    target.names = {};
-    for (const auto& [key, value] : names.asObject()) {
-        const auto layer = parseLayerNumber(key);
-        if (!layer || !value.isString()) {
-            log::warn("{}: ignoring layer entry '{}'", kLayersFile, key);
-            continue;
-        }
-        target.names[static_cast<std::size_t>(*layer)] = value.asString();
-    }
-}
-
-void applyIgnoredPairs(const JsonValue& pairs) {
-    for (const JsonValue& pair : pairs.asArray()) {
-        const auto& ends = pair.asArray();
-        const int a = ends.size() == 2 ? Layers::nameToLayer(ends[0].asString()) : -1;
-        const int b = ends.size() == 2 ? Layers::nameToLayer(ends[1].asString()) : -1;
-        if (a < 0 || b < 0) {
-            log::warn("{}: ignoring a collision pair that does not name two layers", kLayersFile);
-            continue;
-        }
-        Layers::setCollision(a, b, false);
-    }
+std::function<void()>& loader() {
+    static std::function<void()> installed;
+    return installed;
 }
 
 } // namespace
@@ -139,31 +107,20 @@ LayerMask Layers::collisionMask(int layer) {
     return validLayer(layer) ? table().collisions[static_cast<std::size_t>(layer)] : 0;
 }
 
+void Layers::setLoader(std::function<void()> load) { loader() = std::move(load); }
+
 void Layers::load() {
     LayerTable& layers = rawTable();
-    layers.loaded = true; // set first: the calls below read the table
-    const auto text = Resources::loadContentFile(kLayersFile);
-    if (!text) {
-        log::warn("{} not found; using the built-in layer names", kLayersFile);
-        reset();
-        return;
-    }
-    std::string error;
-    const auto document = JsonReader::parse(*text, &error);
-    if (!document || !document->isObject()) {
-        log::error("{}: {}", kLayersFile, error.empty() ? "not a JSON object" : error);
-        reset();
-        return;
-    }
-    loadFrom(*document);
+    layers.loaded = true; // set first: the loader reads and writes the table through this class
+    if (!loader()) return;
+    loader()();
 }
 
-void Layers::loadFrom(const JsonValue& document) {
+void Layers::setNames(const std::array<std::string, kCount>& names) {
     LayerTable& layers = rawTable();
     layers.loaded = true;
     fillBuiltIn(layers);
-    if (const JsonValue* names = document.find("layers")) applyNames(layers, *names);
-    if (const JsonValue* pairs = document.find("ignoreCollisions")) applyIgnoredPairs(*pairs);
+    layers.names = names;
     ++layers.changeCount;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-// The 32 object layers: their names and which pairs of layers collide. Loaded on first use from
-// content/config/layers.json; physics re-reads the collision matrix when changeCount() moves.
+// The 32 object layers: their names and which pairs of layers collide. Loaded on first use through the
+// installed loader (the storage module installs one that reads content/config/layers.json); physics
+// re-reads the collision matrix when changeCount() moves.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace engine {
-
-class JsonValue;
 
 using LayerMask = std::uint32_t;
 
@@ -35,11 +36,12 @@ public:
     // The layers that `layer` collides with.
     static LayerMask collisionMask(int layer);
 
-    // (Re)reads content/config/layers.json through the storage module. A missing or broken file is
-    // logged and leaves the built-in names (the same ones the file ships with).
+    // (Re)reads the table through the installed loader; with none, the built-in names stay.
     static void load();
-    // Applies a parsed document: {"layers": {"8": "Player", ...}, "ignoreCollisions": [["A", "B"], ...]}.
-    static void loadFrom(const JsonValue& document);
+    // What load() runs: it fills the table through setNames and setCollision.
+    static void setLoader(std::function<void()> load);
+    // Replaces every name (a fresh matrix where every pair collides).
+    static void setNames(const std::array<std::string, kCount>& names);
     // Back to the built-in names with every pair colliding (tests).
     static void reset();
 

@@ -5,7 +5,7 @@
 #include "engine/fracture/FractureSystem.h"
 #include "engine/fracture/Fragment.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/geometry/MeshFilter.h"
 
 #include <algorithm>
 #include <limits>

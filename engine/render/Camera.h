@@ -1,16 +1,20 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 #include "engine/render/Frustum.h"
-#include "engine/render/Ray.h"
+#include "engine/geometry/Ray.h"
 
 #include <vector>
 
 namespace engine {
 
 enum class CameraClear { SolidColor, DepthOnly, Nothing };
+ENGINE_ENUM(CameraClear, {{"SolidColor", CameraClear::SolidColor}, {"DepthOnly", CameraClear::DepthOnly},
+                          {"Nothing", CameraClear::Nothing}});
 
 // A view into the world. Cameras draw in order of depth (lower first); each draws the objects whose
 // layer is in its culling mask. The world is left-handed (+z forward): view space keeps +z forward and
@@ -60,5 +64,6 @@ protected:
     void onEnable() override;
     void onDisable() override;
 };
+void describeType(Fields<Camera>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <glm/glm.hpp>
 

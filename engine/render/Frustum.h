@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 #include <glm/glm.hpp>
 

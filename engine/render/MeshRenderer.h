@@ -1,6 +1,7 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/geometry/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>
@@ -37,5 +38,6 @@ private:
     bool ownsCopies_ = false;
     mutable Ref<MeshFilter> filter_;
 };
+void describeType(Fields<MeshRenderer>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

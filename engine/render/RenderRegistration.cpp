@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderEnvironment.h"
@@ -22,21 +21,6 @@
 
 namespace engine {
 
-ENGINE_ENUM(CameraClear, {{"SolidColor", CameraClear::SolidColor}, {"DepthOnly", CameraClear::DepthOnly},
-                          {"Nothing", CameraClear::Nothing}});
-ENGINE_ENUM(ShaderKind, {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Water", ShaderKind::Water}});
-ENGINE_ENUM(BlendMode, {{"Opaque", BlendMode::Opaque}, {"Transparent", BlendMode::Transparent},
-                        {"Additive", BlendMode::Additive}});
-ENGINE_ENUM(ParticleSpace, {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
-ENGINE_ENUM(ParticleShape, {{"Point", ParticleShape::Point}, {"Cone", ParticleShape::Cone},
-                            {"Sphere", ParticleShape::Sphere}});
-ENGINE_ENUM(ParticleRenderMode, {{"Billboard", ParticleRenderMode::Billboard}, {"Mesh", ParticleRenderMode::Mesh}});
-ENGINE_ENUM(TextAlignment,
-            {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter},
-             {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
-             {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-             {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
-             {"LowerRight", TextAlignment::LowerRight}});
 
 namespace {
 
@@ -156,8 +140,6 @@ void describeType(Fields<EnvironmentSettings>& f) {
 
 void describeType(Fields<RenderEnvironment>& f) { f.field("settings", &RenderEnvironment::settings); }
 
-void describeType(Fields<MeshFilter>& f) { (void)f; }
-
 void describeType(Fields<MeshRenderer>& f) {
     f.field("sortingOrder", &MeshRenderer::sortingOrder);
     f.property("materials", &MeshRenderer::sharedMaterials, &MeshRenderer::setSharedMaterials);
@@ -232,7 +214,6 @@ void describeType(Fields<Animator>& f) { f.field("speed", &Animator::speed); }
 ENGINE_COMPONENT(engine::Camera, "Camera");
 ENGINE_COMPONENT(engine::Light, "Light");
 ENGINE_COMPONENT(engine::RenderEnvironment, "RenderEnvironment");
-ENGINE_COMPONENT(engine::MeshFilter, "MeshFilter");
 ENGINE_COMPONENT(engine::MeshRenderer, "MeshRenderer");
 ENGINE_COMPONENT(engine::SpriteRenderer, "SpriteRenderer");
 ENGINE_COMPONENT(engine::TextMesh3D, "TextMesh3D");

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 #include "engine/render/DrawItem.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 #include "engine/content/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/render/Bitmap.h"
-#include "engine/render/UniqueId.h"
+#include "engine/geometry/UniqueId.h"
 
 #include <cstdint>
 #include <memory>

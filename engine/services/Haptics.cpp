@@ -1,13 +1,12 @@
 #include "engine/services/Haptics.h"
 
 #include "engine/core/Log.h"
-#include "engine/services/ControllerRumble.h"
 
 namespace engine {
 namespace {
 
 struct DeviceSlot {
-    std::shared_ptr<RumbleDevice> device = std::make_shared<ControllerRumble>();
+    std::shared_ptr<RumbleDevice> device; // the platform installs a controller rumble where one exists
 };
 
 DeviceSlot& slot() {
@@ -47,7 +46,5 @@ void Haptics::play(HapticPreset preset) {
 }
 
 void Haptics::setDevice(std::shared_ptr<RumbleDevice> device) { slot().device = std::move(device); }
-
-void Haptics::useControllerDevice() { slot().device = std::make_shared<ControllerRumble>(); }
 
 } // namespace engine

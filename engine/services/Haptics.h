@@ -29,7 +29,6 @@ public:
     static RumblePattern patternOf(HapticPreset preset);
     // The device behind play(); the game controller by default. nullptr: log lines only.
     static void setDevice(std::shared_ptr<RumbleDevice> device);
-    static void useControllerDevice();
 };
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/services/LocalPublishingSdk.h"
 
-#include "engine/app/AppOptions.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,14 +20,6 @@ std::optional<AdsMode> adsModeFromName(std::string_view name) {
     if (name == "skip") return AdsMode::Skip;
     if (name == "none") return AdsMode::None;
     return std::nullopt;
-}
-
-LocalPublishingOptions LocalPublishingOptions::fromAppOptions(const AppOptions& app) {
-    LocalPublishingOptions options;
-    options.remoteOverrides = app.remoteValues;
-    options.ads = adsModeFromName(app.ads).value_or(AdsMode::Watch);
-    options.adSeconds = app.headless ? 0.0 : 1.5;
-    return options;
 }
 
 LocalPublishingSdk::LocalPublishingSdk(LocalPublishingOptions options) : options_(std::move(options)) {}

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-struct AppOptions;
 
 enum class AdsMode {
     Watch, // available; shown for a moment, then rewarded
@@ -28,9 +27,6 @@ struct LocalPublishingOptions {
     // Real seconds from initialize() to the ready callback (at least one frame later); nullopt: never.
     std::optional<double> readyDelaySeconds = 0.1;
     std::string remoteConfigPath = "config/remote.json";
-
-    // --remote, --ads and --headless (instant ads) of a run.
-    static LocalPublishingOptions fromAppOptions(const AppOptions& app);
 };
 
 class LocalPublishingSdk : public PublishingSdk {

@@ -1,7 +1,8 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Texture.h"
 
 #include <memory>
@@ -36,5 +37,6 @@ protected:
 private:
     Color tint_ = Color::white();
 };
+void describeType(Fields<Graphic>& fields); // in UiRegistration.cpp
 
 } // namespace engine

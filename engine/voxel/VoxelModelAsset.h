@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/content/Asset.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/voxel/VoxelModelData.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The whole loop a player sees today: boot, the tutorial course, its end, the transition, level 2.
-#include "Quirn/GameManager.h"
-#include "Quirn/SaveLoadSystem.h"
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/SaveLoadSystem.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/content/ContentSceneSource.h"
@@ -22,11 +22,9 @@ TEST(LevelLoop, TheAutoplayBotFinishesTheTutorialAndSailsOnIntoLevelTwo) {
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>());
     {
         engine::LogCapture capture;
-        engine::AppOptions options;
-        options.headless = true;
         engine::World world;
         world.setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        engine::HeadlessDriver driver(options);
+        engine::HeadlessDriver driver(engine::DriverOptions{});
         driver.installSystems(world);
         AutoplayBot bot(3);
         driver.setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });

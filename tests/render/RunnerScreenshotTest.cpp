@@ -2,10 +2,10 @@
 // of the screen, the HUD texts drawn over the sky.
 #include "RenderFixture.h"
 
-#include "Quirn/GameManager.h"
-#include "Quirn/Resource.h"
-#include "Quirn/UIManager.h"
-#include "Runner/PlayerController.h"
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/Resource.h"
+#include "Quirn/Flow/UIManager.h"
+#include "Runner/Boat/PlayerController.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/render/Camera.h"

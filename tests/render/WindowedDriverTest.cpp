@@ -1,7 +1,8 @@
-#include "engine/app/AppOptions.h"
+#include "support/MissingPrerequisite.h"
+#include "engine/app/DriverOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/RenderDemo.h"
-#include "engine/platform/WindowedDriver.h"
+#include "engine/app/WindowedDriver.h"
 #include "engine/render/RenderSystem.h"
 
 #include <SDL2/SDL.h>
@@ -13,11 +14,11 @@ namespace {
 
 TEST(WindowedDriver, RunsTheDemoInAWindowAndQuitsOnClose) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    AppOptions options;
+    DriverOptions options;
     options.windowWidth = 180;
     options.windowHeight = 320;
     WindowedDriver driver(options);
-    if (!driver.isOpen()) GTEST_SKIP() << "no GL context on this machine";
+    if (!driver.isOpen()) WAKEFIRE_MISSING_PREREQUISITE("no GL context on this machine");
     World world;
     driver.installSystems(world);
     buildRenderDemo(world);

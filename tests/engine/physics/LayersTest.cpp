@@ -1,6 +1,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/storage/JsonReader.h"
+#include "engine/storage/LayerTableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(LayersTest, DocumentNamesLayersAndIgnoresPairs) {
         "ignoreCollisions": [["Fog", "Boat"], ["Fog", "Missing"]]
     })");
     ASSERT_TRUE(document);
-    Layers::loadFrom(*document);
+    LayerTableFile::loadFrom(*document);
     EXPECT_EQ(Layers::nameToLayer("Boat"), 8);
     EXPECT_EQ(Layers::nameToLayer("Player"), -1); // a document replaces the names
     EXPECT_FALSE(Layers::collides(3, 8));

@@ -2,7 +2,7 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/geometry/MeshFilter.h"
 
 using namespace engine;
 using namespace engine::testing;

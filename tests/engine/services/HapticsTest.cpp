@@ -25,7 +25,7 @@ private:
 
 class HapticsTest : public testing::Test {
 protected:
-    void TearDown() override { Haptics::useControllerDevice(); }
+    void TearDown() override { Haptics::setDevice(nullptr); }
 };
 
 const HapticPreset allPresets[] = {HapticPreset::LightImpact, HapticPreset::SoftImpact, HapticPreset::HeavyImpact,

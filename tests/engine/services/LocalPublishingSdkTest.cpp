@@ -1,7 +1,6 @@
 #include "engine/services/LocalPublishingSdk.h"
 
 #include "ServicesTestSupport.h"
-#include "engine/app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 #include "engine/core/World.h"
@@ -228,17 +227,14 @@ TEST_F(PublishingSdkTest, DeclinedVideoRunsItsCallbackOnALaterFrame) {
     EXPECT_EQ(member(data.analyticsLines().back(), "event"), "rewarded_video_declined");
 }
 
-TEST_F(PublishingSdkTest, InstanceFallsBackToALocalSdkAndAppOptionsChooseItsSettings) {
+TEST_F(PublishingSdkTest, InstanceFallsBackToALocalSdkAndOptionsChooseItsSettings) {
     PublishingSdk::uninstall();
     EXPECT_FALSE(PublishingSdk::isInstalled());
     EXPECT_NE(dynamic_cast<LocalPublishingSdk*>(&PublishingSdk::instance()), nullptr);
 
-    AppOptions app;
-    app.headless = true;
-    app.ads = "none";
-    app.remoteValues = {{"RaceMeta", 2}};
-    const auto options = LocalPublishingOptions::fromAppOptions(app);
-    EXPECT_EQ(options.ads, AdsMode::None);
-    EXPECT_EQ(options.adSeconds, 0.0);
+    LocalPublishingOptions options;
+    options.ads = AdsMode::None;
+    options.remoteOverrides = {{"RaceMeta", 2}};
     EXPECT_EQ(LocalPublishingSdk(options).remoteInt("RaceMeta", 1), 2);
+    EXPECT_FALSE(LocalPublishingSdk(options).isRewardedVideoAvailable());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A world with a boat (helpers act on the current world, so a case may open a fresh one) on a frictionless course and the runner input, stepped with fixed frames and
 // driven through a touch feed the way the platform drives it.
-#include "Runner/InputManager.h"
-#include "Runner/PlayerController.h"
+#include "Runner/Boat/InputManager.h"
+#include "Runner/Boat/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

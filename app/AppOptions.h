@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/app/DriverOptions.h"
+#include "engine/services/LocalPublishingSdk.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace wakefire {
+
+// Everything the command line can set for one run of the executable; each engine module is handed
+// its own small part of it.
+struct AppOptions {
+    bool headless = false;
+    std::string scene;         // start here instead of the boot scene
+    long frames = -1;          // stop after this many frames (-1: run until quit)
+    double fixedDelta = 0;     // seconds per frame in headless runs (0: 1/60)
+    std::uint64_t seed = 1;
+    std::string dataDir;       // empty: the default data folder
+    std::string inputFile;     // timed touches to replay
+    bool autoplay = false;
+    int levels = -1;           // autoplay: stop after this many levels
+    std::string reportFile;
+    std::string screenshotFile;
+    long screenshotFrame = -1;
+    std::map<std::string, int> remoteValues;
+    std::string ads = "watch"; // watch | skip | none
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool demo = false;         // the renderer's test scene instead of the game
+
+    double frameDelta() const { return driverOptions().frameDelta(); }
+    engine::DriverOptions driverOptions() const { return {windowWidth, windowHeight, fixedDelta}; }
+    // --remote, --ads and --headless (instant ads) of the run.
+    engine::LocalPublishingOptions publishingOptions() const {
+        engine::LocalPublishingOptions publishing;
+        publishing.remoteOverrides = remoteValues;
+        publishing.ads = engine::adsModeFromName(ads).value_or(engine::AdsMode::Watch);
+        publishing.adSeconds = headless ? 0.0 : 1.5;
+        return publishing;
+    }
+};
+
+} // namespace wakefire

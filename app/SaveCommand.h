@@ -1,0 +1,7 @@
+#pragma once
+// `wakefire save show FILE` prints a save file as JSON; `wakefire save write FILE` writes one from that
+// JSON on standard input. Both exit 1 with one line on stderr when the input is not a save file.
+#include <string>
+
+int showSaveFile(const std::string& path);
+int writeSaveFile(const std::string& path);

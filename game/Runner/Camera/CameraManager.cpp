@@ -1,0 +1,139 @@
+#include "Runner/Camera/CameraManager.h"
+
+#include "Runner/Boat/InputManager.h"
+#include "Runner/Boat/PlayerController.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+
+ENGINE_COMPONENT(CameraManager, "CameraManager");
+
+CameraManager::CameraManager()
+    : m_PresetOffsets{glm::vec3(0, 5, -9), glm::vec3(0, 9, -5), glm::vec3(5, 5, -8), glm::vec3(0, 1, 0), glm::vec3(0)},
+      m_PresetLookAtOffsets{glm::vec3(0, 2, 6), glm::vec3(0, 0, 4), glm::vec3(-0.5f, 1, 2), glm::vec3(0, 1, 2), glm::vec3(0)},
+      m_PresetLockCameraPosition{false, false, true, false, false} {}
+
+void CameraManager::describe(engine::Fields<CameraManager>& fields) {
+    fields.field("monsterKill", &CameraManager::monsterKill);
+    fields.field("defaultFOV", &CameraManager::defaultFOV);
+    fields.field("startFOV", &CameraManager::startFOV);
+    fields.field("m_CameraAnglePreset", &CameraManager::m_CameraAnglePreset);
+    fields.field("m_Offset", &CameraManager::m_Offset);
+    fields.field("m_LookAtOffset", &CameraManager::m_LookAtOffset);
+    fields.field("m_LockCameraPosition", &CameraManager::m_LockCameraPosition);
+    fields.field("m_SmoothCameraFollow", &CameraManager::m_SmoothCameraFollow);
+    fields.field("m_SmoothCameraFollowStrength", &CameraManager::m_SmoothCameraFollowStrength);
+    fields.method("SetFOV", &CameraManager::SetFOV);
+    fields.method("SetOffsetLevelEnd", &CameraManager::SetOffsetLevelEnd);
+    fields.method("MonsterKill", &CameraManager::MonsterKill);
+    fields.method("ResetCamera", &CameraManager::ResetCamera);
+}
+
+bool CameraManager::Register() {
+    if (s_Instance && s_Instance.get() != this) {
+        engine::destroy(gameObject());
+        return false;
+    }
+    s_Instance = this;
+    m_Transform = &transform();
+    return true;
+}
+
+void CameraManager::onCreate() {
+    if (!Register()) return;
+    InputManager::gameStartedEvent.add(this, &CameraManager::SetFOV);
+}
+
+void CameraManager::onEnable() { Register(); }
+
+void CameraManager::SetFOV() {
+    if (engine::Camera* camera = engine::Camera::main()) {
+        const engine::Ref<engine::Camera> lens(camera);
+        engine::tween::to([lens] { return lens->fieldOfView; }, [lens](float fov) { lens->fieldOfView = fov; },
+                          startFOV, 2.0f)
+            .target(*camera);
+    } else {
+        engine::log::warn("CameraManager: no main camera to widen at the start of the run");
+    }
+    m_LookAtOffset.z = 0.0f;
+}
+
+void CameraManager::SetOffset(const BoatsScriptableObject::Boat& boat) {
+    TweenOffset(boat.cameraOffset + glm::vec3(0, 1, 0), 0.5f);
+}
+
+void CameraManager::SetOffsetLevelEnd() {
+    TweenOffset(m_Offset + glm::vec3(0, -1, 0), 0.5f);
+    TweenLookAtOffset(glm::vec3(0.0f), 0.5f);
+}
+
+void CameraManager::TweenOffset(glm::vec3 to, float duration) {
+    engine::tween::to([this] { return m_Offset; }, [this](glm::vec3 value) { m_Offset = value; }, to, duration)
+        .target(*this);
+}
+
+void CameraManager::TweenLookAtOffset(glm::vec3 to, float duration) {
+    engine::tween::to([this] { return m_LookAtOffset; }, [this](glm::vec3 value) { m_LookAtOffset = value; }, to,
+                      duration)
+        .target(*this);
+}
+
+void CameraManager::MonsterKill(const glm::vec3& pos) {
+    _monsterPos = pos;
+    monsterKill = true;
+}
+
+void CameraManager::ResetCamera() { SetCameraPositionAndOrientation(false); }
+
+glm::vec3 CameraManager::GetCameraOffset() const {
+    return m_PresetOffsets[static_cast<std::size_t>(m_CameraAnglePreset)] + m_Offset;
+}
+
+glm::vec3 CameraManager::GetCameraLookAtOffset() const {
+    return m_PresetLookAtOffsets[static_cast<std::size_t>(m_CameraAnglePreset)] + m_LookAtOffset;
+}
+
+bool CameraManager::GetCameraLockStatus() const {
+    return m_LockCameraPosition || m_PresetLockCameraPosition[static_cast<std::size_t>(m_CameraAnglePreset)];
+}
+
+glm::vec3 CameraManager::GetPlayerPosition() {
+    glm::vec3 point{0, 1, 0};
+    PlayerController* player = PlayerController::Instance();
+    if (player) point = player->GetPlayerTop();
+    if (monsterKill) {
+        m_Offset.z = -150.0f;
+        point = _monsterPos;
+        if (player) player->Freeze();
+    }
+    if (GetCameraLockStatus()) point *= k_CenteredScale;
+    return point;
+}
+
+void CameraManager::onLateUpdate() {
+    if (m_Transform) SetCameraPositionAndOrientation(m_SmoothCameraFollow);
+}
+
+void CameraManager::SetCameraPositionAndOrientation(bool smoothCameraFollow) {
+    if (!m_Transform) return;
+    engine::Transform& camera = *m_Transform;
+    const glm::vec3 followed = GetPlayerPosition();
+    const glm::vec3 offset = GetCameraOffset();
+    const glm::vec3 lookTarget = followed + GetCameraLookAtOffset();
+    if (!smoothCameraFollow) {
+        camera.setPosition({followed.x + offset.x, offset.y, followed.z + offset.z});
+        camera.lookAt(lookTarget);
+        return;
+    }
+    const float s = engine::math::clamp01(engine::Time::deltaTime() * m_SmoothCameraFollowStrength);
+    glm::vec3 position = camera.position();
+    position.x += (followed.x + offset.x - position.x) * s;
+    position.y += (followed.y + offset.y - position.y) * s;
+    position.z = followed.z + offset.z; // never lags along the course
+    camera.setPosition(position);
+    const glm::vec3 current = position + camera.forward();
+    camera.lookAt(current + (lookTarget - current) * s);
+}

@@ -1,0 +1,166 @@
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/SaveLoadSystem.h"
+#include "Quirn/Save/SaveFileWriter.h"
+#include "engine/core/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Quirn::Common::GameManager;
+using Quirn::Common::Resource;
+using Quirn::Common::SaveLoadSystem;
+
+// A fresh world and an empty data folder for each test.
+class GameState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("wakefire-gm-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::DataFolder::set(folder);
+        GameManager::instance.reset();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // A manager as a boot scene holds it: a money resource set in the editor.
+    GameManager& placedManager(float money = 100) {
+        engine::World::ActivationBatch batch(world);
+        auto& object = engine::GameObject::create("GameManager");
+        auto& resource = object.addComponent<Resource>();
+        resource.totalAmount = money;
+        auto& manager = object.addComponent<GameManager>();
+        manager.resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(resource)};
+        return manager;
+    }
+
+    engine::World world;
+    std::filesystem::path folder;
+};
+
+TEST_F(GameState, AFreshInstallStartsTheTutorialAtLevelOne) {
+    engine::LogCapture capture;
+    GameManager& manager = placedManager();
+    manager.LoadGame();
+    EXPECT_EQ(manager.currentLevel, "VoxelLoaderNewRunnerTutorial");
+    EXPECT_EQ(manager.playCounter, 1);
+    EXPECT_EQ(manager.monsterIndex, 0);
+    EXPECT_EQ(manager.progressStartLevel, 1);
+    EXPECT_EQ(manager.progressEndLevel, 1);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "Save file not found in" + SaveLoadSystem::PlayerPath()));
+}
+
+TEST_F(GameState, SaveThenLoadRestoresEveryField) {
+    GameManager& manager = placedManager(1234.5f);
+    manager.currentLevel = "TransitionSceneCube";
+    manager.playCounter = 7;
+    manager.progressStartLevel = 3;
+    manager.progressEndLevel = 4;
+    manager.monsterIndex = 2;
+    manager.SaveGame();
+    const auto data = SaveLoadSystem::LoadPlayer();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->level, "TransitionSceneCube");
+    EXPECT_EQ(data->resource, 1234.5f);
+    EXPECT_EQ(data->playCounter, 7);
+    EXPECT_EQ(data->progressStartLevel, 3);
+    EXPECT_EQ(data->progressEndLevel, 4);
+    EXPECT_EQ(data->monsterIndex, 2);
+    EXPECT_TRUE(data->prices.empty());
+}
+
+TEST_F(GameState, NextMonsterWrapsAndIsReportedOnce) {
+    struct Case {
+        int index, count, expected;
+    };
+    for (const Case c : {Case{0, 3, 1}, Case{2, 3, 0}, Case{0, 1, 0}, Case{0, 0, 0}}) {
+        GameManager& manager = GameManager::instance ? *GameManager::instance : placedManager();
+        manager.monsterIndex = c.index;
+        manager.monsterCount = c.count;
+        manager.NextMonster();
+        EXPECT_EQ(manager.monsterIndex, c.expected) << c.index << " of " << c.count;
+        EXPECT_TRUE(manager.NextMonsterLoaded());
+        EXPECT_FALSE(manager.NextMonsterLoaded());
+        EXPECT_EQ(SaveLoadSystem::LoadPlayer()->monsterIndex, c.expected);
+    }
+}
+
+TEST_F(GameState, ASecondManagerRemovesItsOwnObject) {
+    GameManager& first = placedManager();
+    GameManager& second = placedManager();
+    engine::Ref<engine::GameObject> secondObject(second.gameObject());
+    world.frame(0.01);
+    EXPECT_EQ(GameManager::Instance(), &first);
+    EXPECT_FALSE(secondObject);
+}
+
+TEST_F(GameState, AManagerCreatedOnDemandHasInfiniteMoneyUntilLoaded) {
+    GameManager* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->gameObject().name(), "GameManager");
+    EXPECT_TRUE(std::isinf(manager->GetResource(0)));
+    Quirn::Common::PlayerData saved("VoxelLoader", 50.0f, 3, 1, 1, 0);
+    engine::FileSystem::replaceAtomically(SaveLoadSystem::PlayerPath(),
+                                          Quirn::Common::SaveFileWriter::writePlayer(saved));
+    manager->LoadGame();
+    EXPECT_EQ(manager->GetResource(0), 50.0f);
+}
+
+TEST_F(GameState, OnlyMoneySurvivesARestart) {
+    GameManager& manager = placedManager(10);
+    auto& gems = manager.gameObject().addComponent<Resource>();
+    gems.totalAmount = 5;
+    manager.resources->push_back(engine::Ref<Resource>(gems));
+    manager.IncreaseResource(0, 90);
+    manager.IncreaseResource(1, 20);
+    manager.SaveGame();
+    engine::destroyImmediate(manager.gameObject());
+    GameManager& restarted = placedManager(10);
+    auto& freshGems = restarted.gameObject().addComponent<Resource>();
+    freshGems.totalAmount = 5;
+    restarted.resources->push_back(engine::Ref<Resource>(freshGems));
+    restarted.LoadGame();
+    EXPECT_EQ(restarted.GetResource(0), 100);
+    EXPECT_EQ(restarted.GetResource(1), 5);
+}
+
+TEST_F(GameState, DamagedFilesStartANewGameAndStayUntilTheNextSave) {
+    GameManager& manager = placedManager();
+    manager.playCounter = 9;
+    manager.SaveGame();
+    const std::string good = *engine::FileSystem::readAll(SaveLoadSystem::PlayerPath());
+    const std::string truncated = good.substr(0, good.size() / 2);
+    engine::FileSystem::replaceAtomically(SaveLoadSystem::PlayerPath(), truncated);
+
+    engine::LogCapture capture;
+    manager.playCounter = 1;
+    manager.LoadGame();
+    EXPECT_EQ(manager.currentLevel, "VoxelLoaderNewRunnerTutorial");
+    EXPECT_EQ(manager.playCounter, 1);
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(*engine::FileSystem::readAll(SaveLoadSystem::PlayerPath()), truncated);
+}
+
+TEST_F(GameState, AFileOfAnotherClassYieldsNothingSilently) {
+    Quirn::Common::SaveLoadSystem::SaveGrid({{1, 2}});
+    std::filesystem::copy_file(SaveLoadSystem::GridPath(), SaveLoadSystem::PlayerPath());
+    engine::LogCapture capture;
+    EXPECT_FALSE(SaveLoadSystem::LoadPlayer());
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(capture.count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(GameState, GridFileRoundTrips) {
+    SaveLoadSystem::SaveGrid({{3, 4}, {1, 2}});
+    const auto grid = SaveLoadSystem::LoadGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->currentGrid, (std::vector<std::pair<int32_t, int32_t>>{{3, 4}, {1, 2}}));
+}
+
+} // namespace
