@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -186,10 +186,18 @@ private:
     long steps_ = 0;
 };
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CPU time the work takes on this thread: time the machine gives to others mid-step (other
+// builds, other benches) counts for neither twin.
 double secondsOf(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 // Steps both twins one step each in turn (who goes first alternates, so neither always meets a cold

@@ -127,6 +127,7 @@ void PhysicsScene::refreshLayerMatrix() {
 
 void PhysicsScene::takeLayer(ColliderState& state, int layer) {
     state.layer = layer;
+    watches_[state.slot].layer = layer;
     state.collidesWith = collisionMasks_[static_cast<std::size_t>(layer & (Layers::kCount - 1))];
     if (!state.standalone) return;
     state.own.layers = Layers::bit(layer);
@@ -173,7 +174,7 @@ ColliderState& PhysicsScene::addCollider(Collider& collider) {
     state->slot = colliders_.size();
     ColliderState& added = *state;
     colliders_.push_back(std::move(state));
-    watches_.push_back({&collider.transform(), ~0ull, true});
+    watches_.push_back({&collider.transform(), &collider.gameObject(), ~0ull, -1, true, added.isMesh});
     markDirty(added);
     return added;
 }

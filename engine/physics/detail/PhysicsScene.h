@@ -151,12 +151,15 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionShape> emptyShape_;
 
-    // What the sync scan reads, one entry per collider at the collider's slot: kept apart from the
-    // states so the scan touches one transform per collider and nothing else.
+    // What the per-step scans read, one entry per collider at the collider's slot: kept apart from
+    // the states so the scans touch one transform and one object per collider and nothing else.
     struct Watch {
         const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
         std::uint64_t seen = ~0ull;
+        int layer = -1;   // as the collider took it last
         bool skip = true; // solids on their body's own object move with the body
+        bool mesh = false;
     };
     void markSeen(const ColliderState& state);
 

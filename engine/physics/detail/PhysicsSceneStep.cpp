@@ -81,10 +81,13 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
 
 void PhysicsScene::pollLayersAndMeshes() {
     // Layers have no change signal of their own; one read per collider per step is cheap.
-    for (auto& entry : colliders_) {
-        ColliderState& state = *entry;
+    for (std::size_t slot = 0; slot < watches_.size(); ++slot) {
+        const Watch& watch = watches_[slot];
+        const int layer = watch.object->layer();
+        if (layer == watch.layer && !watch.mesh) continue;
+        ColliderState& state = *colliders_[slot];
         if (state.dirty) continue;
-        if (const int layer = state.object->layer(); layer != state.layer) {
+        if (layer != state.layer) {
             takeLayer(state, layer);
             if (state.standalone) {
                 refilter(state.own);
@@ -385,10 +388,15 @@ void PhysicsScene::sweepMovers() {
 void PhysicsScene::sweep(ObjectState& mover, ColliderState& collider, const Pose& local) {
     const CollisionShape& shape = *collider.shape;
     if (!mover.hasSweepStart || !shape.convex() || shape.empty()) return;
+    // A shape that moved less than half its thickness overlapped everything it passed at one end
+    // (what most movers do each step: find it out before turning Bullet's pose into ours).
+    const float reach = shape.minHalfExtent();
+    const bool centred = local.position == glm::vec3(0.0f);
+    const glm::vec3 origin = fromBullet(mover.object->getWorldTransform().getOrigin());
+    if (centred && glm::length(origin - mover.sweepStart.position) <= reach) return;
     const Pose from = mover.sweepStart * local;
     const Pose to = bulletPose(mover) * local;
-    // A shape that moved less than half its thickness overlapped everything it passed at one end.
-    if (glm::length(to.position - from.position) <= shape.minHalfExtent()) return;
+    if (glm::length(to.position - from.position) <= reach) return;
     SweepCallback callback(*this, mover, collider, tracker_);
     world_->convexSweepTest(static_cast<const btConvexShape*>(shape.shape()), toBullet(from), toBullet(to), callback, 0);
 }
