@@ -193,7 +193,7 @@ void DocumentBuilder::rollback() {
     pending_.clear();
     // Children were made after their parents: removing in reverse finds each one still whole or gone.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
-        if (GameObject* object = it->get()) world_.destroyNow(*object);
+        if (GameObject* object = it->get()) destroyImmediate(*object);
     created_.clear();
     finished_ = true;
 }

@@ -119,7 +119,18 @@ public:
     // they learn from an object's components).
     std::uint64_t componentAttachCount() const { return componentAttachCount_; }
 
-    // Internal hooks for GameObject and Component.
+    std::size_t runningRoutineCount() const;
+
+private:
+    // What objects, components and transforms tell their world; nothing else calls these (use
+    // destroy()/destroyImmediate(), Component::startRoutine and the like).
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void destroy(GameObject& object);
+    friend void destroy(Component& component);
+    friend void destroyImmediate(GameObject& object);
+    friend void destroyImmediate(Component& component);
     void componentAttached(Component& component);
     void activateComponent(Component& component);
     void deactivateComponent(Component& component);
@@ -133,9 +144,7 @@ public:
     RoutineHandle startRoutine(Component& host, Routine routine);
     void stopRoutine(RoutineHandle handle);
     void stopRoutinesOf(const Component& host);
-    std::size_t runningRoutineCount() const;
 
-private:
     struct RoutineEntry;
     enum class WaitPhase { Frame, PhysicsStep, EndOfFrame, Done };
 
