@@ -38,14 +38,24 @@ void RaceController::LoadRaces() {
         _racesPersistenceData.CurrentRace = 0;
     }
 
+    // A race whose stamps cannot be read could never start, end or be created again: it goes.
+    const auto unreadable = std::erase_if(_racesPersistenceData.Races, [](const auto& record) {
+        const std::string problem = record->FirstUnreadableStamp();
+        if (!problem.empty()) {
+            engine::log::error("Stored race \"{}\" has an unreadable stamp {}; it is removed and can start again",
+                               record->RaceID, problem);
+        }
+        return !problem.empty();
+    });
     for (const auto& record : _racesPersistenceData.Races) {
         auto race = std::make_shared<RaceEvent>(Data, record);
         if (!race->Created()) {
             engine::log::warn("Stored race \"{}\" has no definition; it takes no further part", record->RaceID);
-        } else {
-            race->CheckStamps();
         }
         AddLiveRace(race);
+    }
+    if (unreadable > 0) {
+        Save();
     }
 }
 
@@ -118,7 +128,9 @@ void RaceController::AddLiveRace(const std::shared_ptr<RaceEvent>& race) {
         if (auto finished = weakRace.lock()) {
             onRaceFinished.raise(finished, won);
         }
-        Save();
+        if (_saveHolds == 0) {
+            Save();
+        }
     });
     _racesEvents.push_back(race);
 }
@@ -129,7 +141,7 @@ void RaceController::JoinRace(std::string_view id) {
         engine::log::warn("No live race \"{}\" to join", id);
         return;
     }
-    if (!race->Playable() || race->Joined() || race->Finished()) {
+    if (!race->Created() || race->Joined() || race->Finished()) {
         engine::log::warn("Race \"{}\" cannot be joined now", id);
         return;
     }
@@ -139,7 +151,7 @@ void RaceController::JoinRace(std::string_view id) {
 }
 
 bool RaceController::IsRunning(const RaceEvent& race) {
-    return race.Playable() && race.Joined() && !race.Finished();
+    return race.Created() && race.Joined() && !race.Finished();
 }
 
 void RaceController::CompleteLevel() {
@@ -157,6 +169,8 @@ void RaceController::CompleteLevel() {
     if (!advanced) {
         return;
     }
+    // One save for the whole level, however many races it finishes.
+    ++_saveHolds;
     const auto live = _racesEvents;
     for (auto i = live.size(); i-- > 0;) {
         const auto& race = live[i];
@@ -164,6 +178,7 @@ void RaceController::CompleteLevel() {
             race->Finish(true);
         }
     }
+    --_saveHolds;
     Save();
 }
 
@@ -239,7 +254,7 @@ void RaceController::Update() {
     const auto races = _racesEvents;
     for (auto i = races.size(); i-- > 0;) {
         RaceEvent& race = *races[i];
-        if (race.Finished() || !race.Playable()) {
+        if (race.Finished() || !race.Created()) {
             continue;
         }
         CheckRace(race);
@@ -269,6 +284,9 @@ void RaceController::CheckRace(RaceEvent& race) {
     }
 }
 
-void RaceController::Save() { _persistentData.Value(_racesPersistenceData); }
+void RaceController::Save() {
+    _persistentData.Value(_racesPersistenceData);
+    ++_saveCount;
+}
 
 } // namespace Ludra::Race

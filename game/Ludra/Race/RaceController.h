@@ -63,6 +63,8 @@ public:
     void Update();
 
     const RacesPersistenceData& PersistenceData() const { return _racesPersistenceData; }
+    // How often the feature's state was written since this controller was made.
+    int SaveCount() const { return _saveCount; }
 
 protected:
     void onUpdate() override { Update(); }
@@ -73,13 +75,15 @@ private:
     void AskForPlayerCountry(const std::shared_ptr<RaceEvent>& race);
     void AddLiveRace(const std::shared_ptr<RaceEvent>& race);
     void CheckRace(RaceEvent& race);
-    // Created, joined, not finished and with readable stamps.
+    // Created, joined and not finished.
     static bool IsRunning(const RaceEvent& race);
     void Save();
 
     Core::PersistentObject<RacesPersistenceData> _persistentData{std::string(PersistenceKey)};
     RacesPersistenceData _racesPersistenceData;
     std::vector<std::shared_ptr<RaceEvent>> _racesEvents;
+    int _saveHolds = 0; // while above zero, a race finish leaves the save to the caller
+    int _saveCount = 0;
 };
 
 } // namespace Ludra::Race

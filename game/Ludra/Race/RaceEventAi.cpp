@@ -1,26 +1,26 @@
 #include "Ludra/Race/RaceEventAi.h"
 
-#include "Ludra/Core/LudraJson.h"
-
-#include "engine/core/Log.h"
+#include "Ludra/Core/RecordChecks.h"
 
 namespace Ludra::Race {
 
-RaceEventAi RaceEventAi::fromJson(const engine::JsonValue& value) {
-    RaceEventAi entry;
-    if (const auto* type = value.find("AiType")) {
-        if (type->isNumber() && type->asInt() >= 0 && type->asInt() <= 2) {
-            entry.AiType = static_cast<RaceEventAiConfig::AiType>(type->asInt());
-        } else if (type->asString() == "Medium") {
-            entry.AiType = RaceEventAiConfig::AiType::Medium;
-        } else if (type->asString() == "Hard") {
-            entry.AiType = RaceEventAiConfig::AiType::Hard;
-        } else if (type->asString() != "Easy") {
-            engine::log::error("Unknown opponent difficulty in the difficulty table");
-        }
+namespace {
+// A timetable may end after the race (the opponent then only keeps pace), but not absurdly far.
+constexpr float kLargestShare = 10.0f;
+} // namespace
+
+void RaceEventAi::describe(engine::Fields<RaceEventAi>& f) {
+    f.field("AiType", &RaceEventAi::AiType);
+    f.field("Percentage", &RaceEventAi::Percentage);
+}
+
+bool RaceEventAi::Check(engine::ErrorContext& errors) const {
+    const int type = static_cast<int>(AiType);
+    if (type < 0 || type > static_cast<int>(RaceEventAiConfig::AiType::Hard)) {
+        return Core::RecordChecks::Fail(errors, "AiType", fmt::format("{} is not a difficulty", type));
     }
-    Core::LudraJson::Read(value, "Percentage", entry.Percentage);
-    return entry;
+    // Above zero: a share of 0 would put every point at the race's first second.
+    return Core::RecordChecks::InRange(errors, "Percentage", Percentage, 0.01f, kLargestShare);
 }
 
 } // namespace Ludra::Race
