@@ -1,5 +1,6 @@
 #include "Ludra/Race/RaceController.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 
@@ -16,9 +17,12 @@ bool advancesWithLevels(RaceEventTypes type) {
 
 } // namespace
 
+void RaceController::describe(engine::Fields<RaceController>& f) { f.field("dataPath", &RaceController::dataPath); }
+
 void RaceController::Initialize() {
     if (!Data) {
-        auto loaded = RaceData::Load(DefaultDataPath);
+        // Wrong definitions are logged with the file and field; the feature then has no races.
+        auto loaded = RaceData::Load(dataPath);
         Data = std::make_shared<const RaceData>(loaded ? std::move(*loaded) : RaceData());
     }
     _racesEvents.clear();
@@ -290,3 +294,5 @@ void RaceController::Save() {
 }
 
 } // namespace Ludra::Race
+
+ENGINE_COMPONENT(Ludra::Race::RaceController, "RaceController");

@@ -6,6 +6,7 @@
 #include "Ludra/Race/RaceEvent.h"
 #include "Ludra/Race/RacesPersistenceData.h"
 
+#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -22,8 +23,9 @@ public:
     static constexpr std::string_view PersistenceKey = "RacesPersistenceData";
     static constexpr std::string_view DefaultDataPath = "config/race/race_data.json";
 
-    // The race definitions; read from DefaultDataPath by Initialize when none were given.
+    // The race definitions; read from dataPath by Initialize when none were given.
     std::shared_ptr<const RaceData> Data;
+    std::string dataPath = std::string(DefaultDataPath);
     // Asks for the device's country in the background and calls back with a two-letter code; when
     // unset, a new race keeps its random flag.
     std::function<void(std::function<void(const std::string&)>)> RequestCountryCode;
@@ -65,6 +67,8 @@ public:
     const RacesPersistenceData& PersistenceData() const { return _racesPersistenceData; }
     // How often the feature's state was written since this controller was made.
     int SaveCount() const { return _saveCount; }
+
+    static void describe(engine::Fields<RaceController>& f);
 
 protected:
     void onUpdate() override { Update(); }
