@@ -1,5 +1,7 @@
 #include "Ludra/Race/RaceController.h"
 
+#include "Ludra/Race/UI/RaceEventUIController.h"
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
@@ -17,7 +19,10 @@ bool advancesWithLevels(RaceEventTypes type) {
 
 } // namespace
 
-void RaceController::describe(engine::Fields<RaceController>& f) { f.field("dataPath", &RaceController::dataPath); }
+void RaceController::describe(engine::Fields<RaceController>& f) {
+    f.field("dataPath", &RaceController::dataPath);
+    f.field("raceEventUIController", &RaceController::raceEventUIController);
+}
 
 void RaceController::Initialize() {
     if (!Data) {
@@ -27,6 +32,9 @@ void RaceController::Initialize() {
     }
     _racesEvents.clear();
     LoadRaces();
+    if (raceEventUIController) {
+        raceEventUIController->Initialize(*this);
+    }
     onForceUpdate.raise();
 }
 

@@ -9,12 +9,17 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Ludra::Race::UI {
+class RaceEventUIController;
+}
 
 namespace Ludra::Race {
 
@@ -26,6 +31,8 @@ public:
     // The race definitions; read from dataPath by Initialize when none were given.
     std::shared_ptr<const RaceData> Data;
     std::string dataPath = std::string(DefaultDataPath);
+    // The race screens; initialised with this controller by Initialize.
+    engine::Ref<UI::RaceEventUIController> raceEventUIController;
     // Asks for the device's country in the background and calls back with a two-letter code; when
     // unset, a new race keeps its random flag.
     std::function<void(std::function<void(const std::string&)>)> RequestCountryCode;
