@@ -88,16 +88,18 @@ int runGame(const wakefire::AppOptions& options) {
         driver->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
     if (!loadFirstScene(options, world)) return 1;
 
+    bool screenshotFailed = false;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
         world.frame(driver->deltaSeconds());
         report.observeFrame(world);
         if (options.levels > 0 && finishedLevels(report) >= options.levels) break;
         if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
-            engine::ScreenCapture::captureScreenshot(options.screenshotFile);
+            screenshotFailed = !engine::ScreenCapture::captureScreenshot(options.screenshotFile);
         driver->endFrame();
     }
-    if (!options.reportFile.empty()) report.write(options.reportFile);
+    const bool reportWritten = options.reportFile.empty() || report.write(options.reportFile);
     engine::PublishingSdk::uninstall();
-    return 0;
+    // A run asked for a file it could not write has failed, whatever else it did.
+    return reportWritten && !screenshotFailed ? 0 : 1;
 }

@@ -133,13 +133,18 @@ template <class T> const TypeDescription& descriptionOf() {
         } else if constexpr (requires(Fields<T>& fields) { describeType(fields); }) {
             // A description kept beside the type rather than in it (engine modules whose headers
             // stay free of content code): a free describeType(Fields<T>&) found by argument lookup,
-            // declared before the type is registered.
+            // declared in the type's header and defined in the module's registration file.
             Fields<T> fields(made);
             describeType(fields);
         } else {
+            // No silent empty description: a describeType defined in one source file only would give this
+            // function a different meaning in every translation unit that cannot see it.
             static_assert(!requires { &T::describe; },
                           "T::describe does not take engine::Fields<T>&: declare static void describe(engine::Fields<T>&) "
                           "(include engine/content/Fields.h first; a derived type calls f.base<Base>() in it)");
+            static_assert(requires { &T::describe; },
+                          "T has no description: give it static void describe(engine::Fields<T>&), or declare "
+                          "void describeType(engine::Fields<T>&); in its header and define it in a source file");
         }
         return made;
     }();

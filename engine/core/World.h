@@ -142,8 +142,11 @@ private:
     void resumeRoutines(WaitPhase phase);
     void resume(RoutineEntry& entry);
     void scheduleWait(RoutineEntry& entry);
-    bool ready(const RoutineEntry& entry, WaitPhase phase) const;
+    bool ready(RoutineEntry& entry, WaitPhase phase);
+    bool conditionHolds(RoutineEntry& entry);
+    void logRoutineError(const RoutineEntry& entry, const std::exception_ptr& error) const;
     void finish(RoutineEntry& entry);
+    void destroyFrames(RoutineEntry& entry);
     void compactRoutines();
     void switchSceneIfAllowed();
     bool activateScene(const std::string& name);
@@ -152,6 +155,7 @@ private:
     void flushActivationBatch();
     void compactComponents();
     void forgetComponent(Component& component);
+    void callOnDestroy(Component& component);
     template <class F> void forEachSystem(F&& call);
 
     Clock clock_;

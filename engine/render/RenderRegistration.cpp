@@ -21,21 +21,6 @@
 
 namespace engine {
 
-ENGINE_ENUM(CameraClear, {{"SolidColor", CameraClear::SolidColor}, {"DepthOnly", CameraClear::DepthOnly},
-                          {"Nothing", CameraClear::Nothing}});
-ENGINE_ENUM(ShaderKind, {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Water", ShaderKind::Water}});
-ENGINE_ENUM(BlendMode, {{"Opaque", BlendMode::Opaque}, {"Transparent", BlendMode::Transparent},
-                        {"Additive", BlendMode::Additive}});
-ENGINE_ENUM(ParticleSpace, {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
-ENGINE_ENUM(ParticleShape, {{"Point", ParticleShape::Point}, {"Cone", ParticleShape::Cone},
-                            {"Sphere", ParticleShape::Sphere}});
-ENGINE_ENUM(ParticleRenderMode, {{"Billboard", ParticleRenderMode::Billboard}, {"Mesh", ParticleRenderMode::Mesh}});
-ENGINE_ENUM(TextAlignment,
-            {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter},
-             {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
-             {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-             {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
-             {"LowerRight", TextAlignment::LowerRight}});
 
 namespace {
 

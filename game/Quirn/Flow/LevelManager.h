@@ -20,6 +20,8 @@ class UIManager;
 class LevelManager : public engine::Component {
 public:
     static inline engine::Event<> gotoNextScene;
+    // A resource credited through UpdateResource: its id and the amount (coins are resource 0).
+    static inline engine::Event<int, float> resourceUpdatedEvent;
 
     bool tuto = false;
     engine::ContentEvent startEvent;

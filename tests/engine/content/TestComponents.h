@@ -40,6 +40,7 @@ public:
     void SetLabel(const std::string& text) { label = text; }
     void Follow(engine::Ref<engine::GameObject> target) { other = target; }
     void Fail() { throw std::runtime_error("probe failure"); }
+    void DestroyObjectNow() { engine::destroyImmediate(gameObject()); }
 
     static void describe(engine::Fields<Probe>& f) {
         f.field("label", &Probe::label);
@@ -56,6 +57,7 @@ public:
         f.method("SetLabel", &Probe::SetLabel);
         f.method("Follow", &Probe::Follow);
         f.method("Fail", &Probe::Fail);
+        f.method("DestroyObjectNow", &Probe::DestroyObjectNow);
     }
 
 protected:
@@ -77,6 +79,7 @@ public:
 enum class Speed { Slow, Medium, Fast };
 ENGINE_ENUM(Speed, {{"Slow", Speed::Slow}, {"Medium", Speed::Medium}, {"Fast", Speed::Fast}});
 enum class Lane { Left = -1, Middle = 0, Right = 1 }; // no names: read and written as numbers
+ENGINE_ENUM_NUMBERS(Lane);
 
 struct Voxel {
     glm::vec3 ParentPosition{0.0f};
