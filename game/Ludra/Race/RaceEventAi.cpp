@@ -15,10 +15,6 @@ void RaceEventAi::describe(engine::Fields<RaceEventAi>& f) {
 }
 
 bool RaceEventAi::Check(engine::ErrorContext& errors) const {
-    const int type = static_cast<int>(AiType);
-    if (type < 0 || type > static_cast<int>(RaceEventAiConfig::AiType::Hard)) {
-        return Core::RecordChecks::Fail(errors, "AiType", fmt::format("{} is not a difficulty", type));
-    }
     // Above zero: a share of 0 would put every point at the race's first second.
     return Core::RecordChecks::InRange(errors, "Percentage", Percentage, 0.01f, kLargestShare);
 }

@@ -2,7 +2,6 @@
 
 #include "Ludra/Core/RecordChecks.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace Ludra::Race {
@@ -37,11 +36,6 @@ bool RaceEventData::Check(engine::ErrorContext& errors) const {
     using Core::RecordChecks;
     if (Id.empty()) {
         return RecordChecks::Fail(errors, "Id", "a race needs an id");
-    }
-    const auto& types = engineEnumNames(static_cast<RaceEventTypes*>(nullptr));
-    if (std::none_of(types.begin(), types.end(), [&](const auto& each) { return each.value == RaceEventType; })) {
-        return RecordChecks::Fail(errors, "RaceEventType",
-                                  fmt::format("{} is not a race type", static_cast<int>(RaceEventType)));
     }
     return RecordChecks::InRange(errors, "TimeToCompleteInMinutes", TimeToCompleteInMinutes, 1, kLongestMinutes) &&
            RecordChecks::InRange(errors, "TimeToJoinInMinutes", TimeToJoinInMinutes, 1, kLongestMinutes) &&

@@ -78,7 +78,7 @@ TEST(RaceData, AWrongDefinitionFailsWithOneMessageNamingTheFileAndTheField) {
         {R"("Names": ["Ana", "Bo", "Cyd", "Dee"])", R"("Names": ["Ana", "Bo", "Ana"])",
          "field 'Races[0].Opponents': 4 opponents, but there are only 2 distinct names"},
         {R"("RaceEventType": "FinishXLevels")", R"("RaceEventType": 9)",
-         "field 'Races[0].RaceEventType': 9 is not a race type"},
+         "field 'Races[0].RaceEventType': value 9 is not one of this enum's values"},
         {R"("RaceEventType": "FinishXLevels")", R"("RaceEventType": "Sprint")",
          "field 'Races[0].RaceEventType': unknown value 'Sprint' (expected one of ArriveToLevelX, FinishXLevels, "
          "FinishXLevelsWithoutLosing, KillEnemy, CollectCoins)"},
