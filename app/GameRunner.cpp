@@ -7,6 +7,7 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/UtcClock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ControllerRumble.h"
@@ -67,6 +68,7 @@ int finishedLevels(const RunReport& report) {
 int runGame(const wakefire::AppOptions& options) {
     if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
     engine::Random::seed(options.seed);
+    if (options.headless) engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
     engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 
@@ -92,6 +94,7 @@ int runGame(const wakefire::AppOptions& options) {
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
         world.frame(driver->deltaSeconds());
+        engine::UtcClock::advanceRun(driver->deltaSeconds());
         report.observeFrame(world);
         if (options.levels > 0 && finishedLevels(report) >= options.levels) break;
         if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
