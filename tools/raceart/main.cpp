@@ -231,14 +231,16 @@ void racePicture(ArtCanvas& c, const Look& look) {
     case Look::Extra::Lighthouse:
         c.paint(ArtCanvas::ellipse(w * 0.14, horizon, w * 0.16, h * 0.08), hex(0x6C7A5A));
         for (int i = 0; i < 4; ++i) {
-            const double y0 = horizon - h * 0.42 + i * h * 0.1;
-            c.paint(ArtCanvas::polygon({{w * (0.105 - i * 0.004), y0}, {w * (0.175 + i * 0.004), y0},
-                                        {w * (0.179 + i * 0.004), y0 + h * 0.1}, {w * (0.101 - i * 0.004), y0 + h * 0.1}}),
+            const double y0 = horizon - h * 0.32 + i * h * 0.08;
+            c.paint(ArtCanvas::polygon({{w * (0.11 - i * 0.004), y0}, {w * (0.17 + i * 0.004), y0},
+                                        {w * (0.174 + i * 0.004), y0 + h * 0.08}, {w * (0.106 - i * 0.004), y0 + h * 0.08}}),
                     i % 2 == 0 ? hex(0xF2F2F2) : hex(0xE0383C));
         }
-        c.paint(ArtCanvas::rect(w * 0.1, horizon - h * 0.5, w * 0.18, horizon - h * 0.42), hex(0xFFE27A));
-        c.paint(ArtCanvas::polygon({{w * 0.18, horizon - h * 0.47}, {w * 0.55, horizon - h * 0.62}, {w * 0.55, horizon - h * 0.34}}),
-                hex(0xFFF6C8, 0.45));
+        c.paint(ArtCanvas::polygon({{w * 0.18, horizon - h * 0.37}, {w * 0.6, horizon - h * 0.47}, {w * 0.6, horizon - h * 0.27}}),
+                hex(0xFFF6C8, 0.4));
+        c.paint(ArtCanvas::rect(w * 0.115, horizon - h * 0.4, w * 0.165, horizon - h * 0.32), hex(0xFFE27A));
+        c.paint(ArtCanvas::polygon({{w * 0.1, horizon - h * 0.4}, {w * 0.18, horizon - h * 0.4}, {w * 0.14, horizon - h * 0.47}}),
+                hex(0xE0383C));
         break;
     case Look::Extra::Storm:
         for (const double x : {0.15, 0.4, 0.7, 0.9}) {
