@@ -38,10 +38,13 @@ private:
         }
         engine::ErrorContext included(context.errors.mode(), shown);
         engine::ReadContext includedContext{included, context.references};
-        ++depth;
+        struct Nesting {
+            int& depth;
+            explicit Nesting(int& level) : depth(++level) {}
+            ~Nesting() { --depth; }
+        } nesting(depth);
         T value{};
         const bool read = ConfigRecordCodec::read(*json, value, includedContext) && !included.failed();
-        --depth;
         if (!read) {
             return context.errors.fail("in " + included.message());
         }
