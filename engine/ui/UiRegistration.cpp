@@ -55,7 +55,7 @@ void describeType(Fields<Image>& f) {
 void describeType(Fields<Text>& f) {
     f.base<Graphic>();
     f.field("text", &Text::text);
-    f.field("fontSize", &Text::fontSize);
+    f.field("fontSize", &Text::fontSize, Range{1, 2000});
     f.field("alignment", &Text::alignment);
     f.field("wrap", &Text::wrap);
     f.field("lineSpacing", &Text::lineSpacing);

@@ -36,6 +36,11 @@ constexpr int kHeight = 960;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kCourseHalfWidth = 5.0f;
 
+// Stands for a gate or hazard: what they announce is what the report hears.
+struct AnnouncingTrigger : Quirn::Common::QuirnOnTrigger {
+    using QuirnOnTrigger::AnnounceGateMoney;
+};
+
 class TutorialRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,8 +224,8 @@ TEST_F(TutorialRun, CoinsOnTheBoatsPathAreCreditedToTheBalance) {
 TEST_F(TutorialRun, TheReportTakesItsFiguresFromTheGamesEventsWhileItLives) {
     useScript("3.0 down 0 50% 45%\n");
     runUntil(4.0);
-    Quirn::Common::QuirnOnTrigger::gateEnterEvent.raise(-2000.0f);
-    Quirn::Common::QuirnOnTrigger::gateEnterEvent.raise(500.0f);
+    AnnouncingTrigger::AnnounceGateMoney(-2000.0f);
+    AnnouncingTrigger::AnnounceGateMoney(500.0f);
     const auto& level = report.levels().front();
     const engine::JsonValue* gateMoney = level.figures.find("gateMoney");
     ASSERT_NE(gateMoney, nullptr);
