@@ -22,10 +22,10 @@ void RaceEventData::describe(engine::Fields<RaceEventData>& f) {
     f.field("Title", &RaceEventData::Title);
     f.field("description", &RaceEventData::description);
     f.field("ImagePopup", &RaceEventData::ImagePopup);
-    f.field("TimeToCompleteInMinutes", &RaceEventData::TimeToCompleteInMinutes);
-    f.field("TimeToJoinInMinutes", &RaceEventData::TimeToJoinInMinutes);
-    f.field("ChallengeGoal", &RaceEventData::ChallengeGoal);
-    f.field("Opponents", &RaceEventData::Opponents);
+    f.field("TimeToCompleteInMinutes", &RaceEventData::TimeToCompleteInMinutes, engine::Range{1, kLongestMinutes});
+    f.field("TimeToJoinInMinutes", &RaceEventData::TimeToJoinInMinutes, engine::Range{1, kLongestMinutes});
+    f.field("ChallengeGoal", &RaceEventData::ChallengeGoal, engine::Range{1, kLargestGoal});
+    f.field("Opponents", &RaceEventData::Opponents, engine::Range{0, kMostOpponents});
     f.field("RaceEventType", &RaceEventData::RaceEventType);
     f.field("RaceEventAiConfig", &RaceEventData::RaceEventAiConfig);
     f.field("Rewards", &RaceEventData::Rewards);
@@ -37,10 +37,17 @@ bool RaceEventData::Check(engine::ErrorContext& errors) const {
     if (Id.empty()) {
         return RecordChecks::Fail(errors, "Id", "a race needs an id");
     }
-    return RecordChecks::InRange(errors, "TimeToCompleteInMinutes", TimeToCompleteInMinutes, 1, kLongestMinutes) &&
-           RecordChecks::InRange(errors, "TimeToJoinInMinutes", TimeToJoinInMinutes, 1, kLongestMinutes) &&
-           RecordChecks::InRange(errors, "ChallengeGoal", ChallengeGoal, 1, kLargestGoal) &&
-           RecordChecks::InRange(errors, "Opponents", Opponents, 0, kMostOpponents);
+    // The ranges hold for the values given; these have no sound default and must be given.
+    if (ChallengeGoal == 0) {
+        return RecordChecks::Fail(errors, "ChallengeGoal", "a race needs a goal");
+    }
+    if (TimeToCompleteInMinutes == 0) {
+        return RecordChecks::Fail(errors, "TimeToCompleteInMinutes", "a race needs a duration");
+    }
+    if (TimeToJoinInMinutes == 0) {
+        return RecordChecks::Fail(errors, "TimeToJoinInMinutes", "a race needs a time to join");
+    }
+    return true;
 }
 
 } // namespace Ludra::Race

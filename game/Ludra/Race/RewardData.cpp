@@ -1,7 +1,5 @@
 #include "Ludra/Race/RewardData.h"
 
-#include "Ludra/Core/RecordChecks.h"
-
 namespace Ludra::Race {
 
 namespace {
@@ -9,13 +7,11 @@ constexpr int kLargestReward = 100'000'000;
 }
 
 void RewardData::describe(engine::Fields<RewardData>& f) {
-    f.field("Amount", &RewardData::Amount);
+    f.field("Amount", &RewardData::Amount, engine::Range{0, kLargestReward});
     f.field("Icon", &RewardData::Icon);
     f.field("Id", &RewardData::Id);
 }
 
-bool RewardData::Check(engine::ErrorContext& errors) const {
-    return Core::RecordChecks::InRange(errors, "Amount", Amount, 0, kLargestReward);
-}
+bool RewardData::Check(engine::ErrorContext&) const { return true; }
 
 } // namespace Ludra::Race

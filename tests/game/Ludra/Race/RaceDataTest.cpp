@@ -64,17 +64,17 @@ TEST(RaceData, AWrongDefinitionFailsWithOneMessageNamingTheFileAndTheField) {
         {R"("ChallengeGoal": 10)", R"("ChallengeGoal": "10")",
          "field 'Races[0].ChallengeGoal': expected an integer, got a string"},
         {R"("ChallengeGoal": 10)", R"("ChallengeGoal": 0)",
-         "field 'Races[0].ChallengeGoal': 0 is outside its range 1 to 1000"},
+         "field 'Races[0].ChallengeGoal': expected values from 1 to 1000"},
         // The timetable has one entry per point: these used to hang or overflow.
         {R"("ChallengeGoal": 10)", R"("ChallengeGoal": 1e308)",
          "field 'Races[0].ChallengeGoal': expected an integer, got 1e+308"},
         {R"("ChallengeGoal": 10)", R"("ChallengeGoal": 2000000000)",
-         "field 'Races[0].ChallengeGoal': 2000000000 is outside its range 1 to 1000"},
+         "field 'Races[0].ChallengeGoal': expected values from 1 to 1000"},
         {R"("TimeToCompleteInMinutes": 60)", R"("TimeToCompleteInMinutes": 35791395)",
-         "field 'Races[0].TimeToCompleteInMinutes': 35791395 is outside its range 1 to 86400"},
+         "field 'Races[0].TimeToCompleteInMinutes': expected values from 1 to 86400"},
         {R"("TimeToJoinInMinutes": 30)", R"("TimeToJoinInMinutes": -5)",
-         "field 'Races[0].TimeToJoinInMinutes': -5 is outside its range 1 to 86400"},
-        {R"("Opponents": 4)", R"("Opponents": 5)", "field 'Races[0].Opponents': 5 is outside its range 0 to 4"},
+         "field 'Races[0].TimeToJoinInMinutes': expected values from 1 to 86400"},
+        {R"("Opponents": 4)", R"("Opponents": 5)", "field 'Races[0].Opponents': expected values from 0 to 4"},
         {R"("Names": ["Ana", "Bo", "Cyd", "Dee"])", R"("Names": ["Ana", "Bo", "Ana"])",
          "field 'Races[0].Opponents': 4 opponents, but there are only 2 distinct names"},
         {R"("RaceEventType": "FinishXLevels")", R"("RaceEventType": 9)",
@@ -83,16 +83,18 @@ TEST(RaceData, AWrongDefinitionFailsWithOneMessageNamingTheFileAndTheField) {
          "field 'Races[0].RaceEventType': unknown value 'Sprint' (expected one of ArriveToLevelX, FinishXLevels, "
          "FinishXLevelsWithoutLosing, KillEnemy, CollectCoins)"},
         {R"("Percentage": 0.6)", R"("Percentage": -1)",
-         "field 'Races[0].RaceEventAiConfig.AiTable[2].Percentage': -1 is outside its range 0.01 to 10"},
+         "field 'Races[0].RaceEventAiConfig.AiTable[2].Percentage': expected values from 0.01 to 10"},
         {R"(,
                                         { "AiType": "Hard", "Percentage": 0.6 })", "",
          "field 'Races[0].RaceEventAiConfig.AiTable': has no entry for Hard"},
-        {R"("Amount": 300)", R"("Amount": -300)", "field 'Races[0].Rewards[0].Amount': -300 is outside its range 0 to 100000000"},
+        {R"("Amount": 300)", R"("Amount": -300)", "field 'Races[0].Rewards[0].Amount': expected values from 0 to 100000000"},
         {R"("@sprites/flags/jp.png")", R"("@sprites/flags/zz.png")",
          "field 'FakePlayersData.Countries[1]': picture '@sprites/flags/zz.png': no such file"},
         {R"("@sprites/flags/jp.png")", R"("@sprites/ui/coin.png")",
          "field 'FakePlayersData.Countries[1]': the picture's name 'coin' is not a two-letter country code"},
         {R"("Id": "sprint")", R"("Id": "")", "field 'Races[0].Id': a race needs an id"},
+        // Left out, the goal would stay 0: the race would be won the moment it was joined.
+        {R"("ChallengeGoal": 10, )", "", "field 'Races[0].ChallengeGoal': a race needs a goal"},
     };
     for (const auto& c : cases) {
         std::string error;
