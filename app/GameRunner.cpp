@@ -1,6 +1,7 @@
 #include "GameRunner.h"
 
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/RaceBot.h"
 #include "autoplay/RunReport.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/WindowedDriver.h"
@@ -91,9 +92,13 @@ int runGame(const wakefire::AppOptions& options) {
     if (!world.system<engine::ServicesSystem>()) world.addSystem(std::make_unique<engine::ServicesSystem>(world));
 
     AutoplayBot bot(options.seed);
+    RaceBot raceBot(options.seed);
     RunReport report;
+    // The race's screens first: while one is open the runner's finger waits.
     if (options.autoplay)
-        driver->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
+        driver->setTouchSource([&bot, &raceBot](double time, engine::TouchFeed& feed) {
+            if (!raceBot.drive(time, feed)) bot.drive(time, feed);
+        });
     if (!loadFirstScene(options, world)) return 1;
 
     bool screenshotFailed = false;

@@ -49,6 +49,7 @@ void RaceEventUIController::Initialize(RaceController& raceController) {
     raceController.onCompleteRaceEventGoal.add(*this, [this](std::shared_ptr<RaceEvent>) { UpdateWidgets(); });
     raceController.onRaceJoined.add(*this, [this](std::shared_ptr<RaceEvent> race) { OnRaceJoined(std::move(race)); });
     raceController.onForceUpdate.add(*this, [this] { UpdateWidgets(); });
+    raceController.onRaceFinished.add(*this, [this](std::shared_ptr<RaceEvent> race, bool) { CloseOffer(*race); });
     _raceEventIconLayout = engine::findObjectOfType<RaceEventIconLayout>();
     UpdateWidgets();
 }
@@ -63,6 +64,18 @@ void RaceEventUIController::StopListening() {
     _raceController->onCompleteRaceEventGoal.removeAll(*this);
     _raceController->onRaceJoined.removeAll(*this);
     _raceController->onForceUpdate.removeAll(*this);
+    _raceController->onRaceFinished.removeAll(*this);
+}
+
+// An offer whose join window lapsed while it showed cannot be taken any more.
+void RaceEventUIController::CloseOffer(const RaceEvent& race) {
+    if (!race.Created()) {
+        return;
+    }
+    auto* join = JoinPopup(*lookOf(race));
+    if (join != nullptr && join->IsShown() && join->CurrentRace().get() == &race) {
+        join->Hide();
+    }
 }
 
 void RaceEventUIController::UpdateWidgets() {

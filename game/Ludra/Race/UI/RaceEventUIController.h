@@ -55,6 +55,7 @@ protected:
 private:
     void OnRaceJoined(std::shared_ptr<RaceEvent> race);
     void StopListening();
+    void CloseOffer(const RaceEvent& race);
     void CleanFinishedIcons();
     void MakeWidgets(const std::shared_ptr<RaceEvent>& race);
     template <class Screen> Screen* MakeScreen(const std::shared_ptr<engine::Template>& source);

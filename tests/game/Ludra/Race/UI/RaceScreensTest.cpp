@@ -244,3 +244,13 @@ TEST_F(RaceScreens, ALostRaceWithoutAPrizeShowsOnlyTheProgressScreenAndClosingRe
     press(progress().gameObject(), "Close");
     EXPECT_FALSE(race().HasAnyRace());
 }
+
+TEST_F(RaceScreens, AnOfferLeftOpenPastItsJoinWindowClosesAsTheRaceEnds) {
+    offerFirstRace();
+    ASSERT_TRUE(join().IsShown());
+    UtcClock::advance(std::chrono::hours(24));
+    world->frame(kFrame);
+    EXPECT_TRUE(race().GetCurrentRace()->Finished());
+    EXPECT_FALSE(join().IsShown());
+    EXPECT_EQ(textOf(icon().finishText), "You Lost!");
+}
