@@ -25,8 +25,8 @@ public:
     static constexpr int kMoneyPerCoin = 1000;
 
     // For the run report: where the first race stands as each level is left, and each claimed reward.
-    static inline engine::Event<const RaceStatus&> raceStatusEvent;
-    static inline engine::Event<int> rewardClaimedEvent;
+    static inline engine::OwnedEvent<DemoRace, const RaceStatus&> raceStatusEvent;
+    static inline engine::OwnedEvent<DemoRace, int> rewardClaimedEvent;
 
     // Once per scene: the running races of the level kinds gain one point.
     void CompleteLevel();
