@@ -1,6 +1,7 @@
 #include "Quirn/State/SaveLoadSystem.h"
 
 #include "Quirn/State/GameManager.h"
+#include "Quirn/Save/RecordParser.h"
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,13 @@ std::optional<SaveFileContent> readSaveFile(const std::string& path) {
         engine::log::warn("Save file not found in{}", path);
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = engine::FileSystem::readAll(path);
+    // The size is checked before reading: a huge file is damaged, not something to hold in memory.
+    bool tooLarge = false;
+    const std::optional<std::string> bytes = engine::FileSystem::readAll(path, RecordParser::maxInputBytes, &tooLarge);
+    if (tooLarge) {
+        engine::log::error("Save file {} is damaged: it is larger than {} bytes", path, RecordParser::maxInputBytes);
+        return std::nullopt;
+    }
     if (!bytes) {
         engine::log::error("Cannot read save file {}", path);
         return std::nullopt;
