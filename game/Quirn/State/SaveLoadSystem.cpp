@@ -2,6 +2,7 @@
 
 #include "Quirn/State/GameManager.h"
 #include "Quirn/Save/RecordParser.h"
+#include "Quirn/Save/SaveFileError.h"
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "engine/core/Log.h"
@@ -48,7 +49,17 @@ PlayerData SaveLoadSystem::MakePlayerData(const GameManager& manager) {
 }
 
 void SaveLoadSystem::SavePlayer(const GameManager& manager) {
-    engine::FileSystem::replaceAtomically(PlayerPath(), SaveFileWriter::writePlayer(MakePlayerData(manager)));
+    PlayerData data = MakePlayerData(manager);
+    std::string bytes;
+    try {
+        bytes = SaveFileWriter::writePlayer(data);
+    } catch (const SaveFileError&) {
+        // Spare list room kept from a loaded file may leave none for the level name saved now: drop the room
+        // rather than every save from here on.
+        data.pricesCapacity = PlayerData::capacityAfterAdds(data.prices.size());
+        bytes = SaveFileWriter::writePlayer(data);
+    }
+    engine::FileSystem::replaceAtomically(PlayerPath(), bytes);
 }
 
 std::optional<PlayerData> SaveLoadSystem::LoadPlayer() {

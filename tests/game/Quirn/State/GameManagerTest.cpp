@@ -216,6 +216,21 @@ TEST_F(GameState, SavedMoneyThatIsNotANumberStartsAtZeroAndTheRestLoads) {
     }
 }
 
+// A loaded file may keep list room up to the size limit; a longer level name saved later must still fit.
+TEST_F(GameState, RoomKeptFromALoadedFileNeverStopsTheNextSave) {
+    Quirn::Common::PlayerData roomiest(std::nullopt, 5.0f, 2, 1, 1, 0);
+    roomiest.pricesCapacity = 1048436; // the most a file with a null level holds
+    writePlayerFile(roomiest);
+    GameManager& manager = placedManager();
+    manager.LoadGame();
+    manager.currentLevel = "TransitionSceneCube";
+    manager.SaveGame();
+    const auto saved = SaveLoadSystem::LoadPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->level, "TransitionSceneCube");
+    EXPECT_EQ(saved->pricesCapacity, 0);
+}
+
 TEST_F(GameState, InfiniteSavedMoneyIsKept) {
     writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", std::numeric_limits<float>::infinity(), 2, 1, 1, 0));
     GameManager& manager = placedManager();
