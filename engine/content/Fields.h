@@ -17,7 +17,25 @@
 #include <type_traits>
 
 namespace engine {
+
+// The values a numeric field accepts, both ends included. A field declared with one refuses anything
+// outside it with the usual message: f.field("fontSize", &Text::fontSize, Range{1, 1000}).
+struct Range {
+    double min;
+    double max;
+};
+
 namespace detail {
+
+template <class V> bool outsideRange(const V& value, const Range& range) {
+    if constexpr (std::is_arithmetic_v<V>) {
+        return static_cast<double>(value) < range.min || static_cast<double>(value) > range.max;
+    } else {
+        for (const auto& element : value)
+            if (outsideRange(element, range)) return true;
+        return false;
+    }
+}
 
 template <class M> struct MethodTraits;
 template <class R, class C, class... A> struct MethodTraits<R (C::*)(A...)> {
@@ -44,6 +62,28 @@ public:
             std::move(name),
             [member](void* object, const JsonValue& json, ReadContext& context) {
                 return readValue(json, static_cast<T*>(object)->*member, context);
+            },
+            [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
+            [member](const void* from, void* to, CopyContext& context) {
+                copyValue(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
+            }));
+        return *this;
+    }
+
+    // A numeric member (or a list of them) that must lie within `range`.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T> && (std::is_arithmetic_v<V> || std::is_arithmetic_v<typename V::value_type>)
+    Fields& field(std::string name, V C::*member, Range range) {
+        static_assert(Encodable<V>, "this field type has no content codec");
+        description_.addField(FieldAccess(
+            std::move(name),
+            [member, range](void* object, const JsonValue& json, ReadContext& context) {
+                V value = static_cast<T*>(object)->*member;
+                if (!readValue(json, value, context)) return false;
+                if (detail::outsideRange(value, range))
+                    return context.errors.fail(fmt::format("expected values from {} to {}", range.min, range.max));
+                static_cast<T*>(object)->*member = std::move(value);
+                return true;
             },
             [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
             [member](const void* from, void* to, CopyContext& context) {

@@ -148,7 +148,11 @@ struct ValueCodec<V> {
 template <std::floating_point V> struct ValueCodec<V> {
     static bool read(const JsonValue& json, V& out, ReadContext& context) {
         if (!json.isNumber()) return detail::expected(context, "a number", json);
-        out = static_cast<V>(json.asDouble());
+        const V value = static_cast<V>(json.asDouble());
+        // Text cannot say infinity; a number past the type's range would become it and poison every sum.
+        if (!std::isfinite(value))
+            return context.errors.fail(fmt::format("the number {} is out of range", json.asDouble()));
+        out = value;
         return true;
     }
     static void write(JsonWriter& out, const V& value) {

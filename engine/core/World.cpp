@@ -81,6 +81,7 @@ World::ActivationBatch::~ActivationBatch() {
 }
 
 void World::componentAttached(Component& component) {
+    ++componentAttachCount_;
     if (!component.gameObject().activeInHierarchy()) return; // created on first activation
     if (openBatches_ > 0) {
         batchQueue_.emplace_back(component);
@@ -531,8 +532,26 @@ void World::unloadSceneObjects() {
 }
 
 bool World::activateScene(const std::string& name) {
+    if (activateCheckedScene(name)) return true;
+    return recoverFromFailedSwitch(name);
+}
+
+bool World::recoverFromFailedSwitch(const std::string& name) {
+    ++failedSceneSwitches_;
+    if (fallbackScene_.empty() || fallbackScene_ == name) return false;
+    log::error("Scene '{}' failed; going to '{}' instead", name, fallbackScene_);
+    return activateCheckedScene(fallbackScene_);
+}
+
+bool World::activateCheckedScene(const std::string& name) {
     if (!sceneExists(name)) {
-        log::error("Scene '{}' is not part of the game", name);
+        const std::string where = sceneSource_ ? sceneSource_->location() : std::string();
+        if (where.empty()) log::error("Scene '{}' is not part of the game", name);
+        else log::error("Scene '{}' is not part of the game (looked in {})", name, where);
+        return false;
+    }
+    if (!sceneSource_->check(*this, name)) {
+        log::error("Scene '{}' could not be built; the current scene stays", name);
         return false;
     }
     unloadSceneObjects();
@@ -553,12 +572,6 @@ bool World::activateScene(const std::string& name) {
     return true;
 }
 
-bool World::loadSceneNow(std::string_view name) {
-    if (!sceneExists(name)) {
-        log::error("Scene '{}' is not part of the game", name);
-        return false;
-    }
-    return activateScene(std::string(name));
-}
+bool World::loadSceneNow(std::string_view name) { return activateScene(std::string(name)); }
 
 } // namespace engine

@@ -34,8 +34,16 @@ class SceneSource {
 public:
     virtual ~SceneSource() = default;
     virtual bool exists(std::string_view sceneName) const = 0;
+    // Whether build() would succeed, checked before the current scene is unloaded, so that a scene
+    // that cannot be built leaves the player where they are. Logs why not.
+    virtual bool check(World& world, std::string_view sceneName) {
+        (void)world;
+        return exists(sceneName);
+    }
     // Creates the scene's objects; called inside an activation batch. Returns false on failure (logged).
     virtual bool build(World& world, std::string_view sceneName) = 0;
+    // Where scenes are looked for, for messages ("" when there is nothing to say).
+    virtual std::string location() const { return {}; }
 };
 
 struct Clock {
@@ -111,9 +119,19 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     // Loads a scene now, outside the frame (start-up and tests).
     bool loadSceneNow(std::string_view name);
+    // Where a failed scene switch leads instead (the app names the game's first level), so that a
+    // broken or missing scene never strands the player. Empty: a failed switch changes nothing.
+    void setFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
+    // Scene switches that failed since the world was made (each one logged); a headless run that
+    // had one has failed.
+    int failedSceneSwitches() const { return failedSceneSwitches_; }
     Event<const std::string&> sceneActivated;
 
     Rng& random() { return random_; }
+
+    // Moves on each component attached to any object of this world (lets engine modules cache what
+    // they learn from an object's components).
+    std::uint64_t componentAttachCount() const { return componentAttachCount_; }
 
     std::size_t runningRoutineCount() const;
 
@@ -159,6 +177,9 @@ private:
     void compactRoutines();
     void switchSceneIfAllowed();
     bool activateScene(const std::string& name);
+    bool activateCheckedScene(const std::string& name);
+    // Logs the failure and tries the fallback scene.
+    bool recoverFromFailedSwitch(const std::string& name);
     void destroyQueued();
     void unloadSceneObjects();
     void flushActivationBatch();
@@ -176,6 +197,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> batchQueue_;
     int openBatches_ = 0;
+    std::uint64_t componentAttachCount_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -184,6 +206,8 @@ private:
     long physicsStepCount_ = 0;
     bool resumingRoutines_ = false;
     std::shared_ptr<SceneSource> sceneSource_;
+    std::string fallbackScene_;
+    int failedSceneSwitches_ = 0;
     std::shared_ptr<SceneLoadOperation> pendingScene_;
     std::string activeScene_;
     World* previous_ = nullptr;

@@ -113,7 +113,7 @@ const bool assetsRegistered = [] {
 } // namespace
 
 void describeType(Fields<Camera>& f) {
-    f.field("fieldOfView", &Camera::fieldOfView);
+    f.field("fieldOfView", &Camera::fieldOfView, Range{1, 179});
     f.field("nearClipPlane", &Camera::nearClipPlane);
     f.field("farClipPlane", &Camera::farClipPlane);
     f.field("depth", &Camera::depth);
@@ -156,7 +156,7 @@ void describeType(Fields<SpriteRenderer>& f) {
 void describeType(Fields<TextMesh3D>& f) {
     f.field("sortingOrder", &TextMesh3D::sortingOrder);
     f.field("text", &TextMesh3D::text);
-    f.field("fontSize", &TextMesh3D::fontSize);
+    f.field("fontSize", &TextMesh3D::fontSize, Range{0.01, 2000});
     f.field("color", &TextMesh3D::color);
     f.field("alignment", &TextMesh3D::alignment);
     f.field("richText", &TextMesh3D::richText);

@@ -44,18 +44,20 @@ void describeType(Fields<Graphic>& f) {
 void describeType(Fields<Image>& f) {
     f.base<Graphic>();
     f.field("sprite", &Image::sprite);
-    f.field("type", &Image::type);
+    // "type" names the component in a document, so the image type goes by another key.
+    f.field("imageType", &Image::type);
     f.field("fillMethod", &Image::fillMethod);
     f.field("fillOrigin", &Image::fillOrigin);
     f.field("fillClockwise", &Image::fillClockwise);
     f.field("preserveAspect", &Image::preserveAspect);
+    f.field("irisHole", &Image::irisHole, Range{0, 10});
     f.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
 }
 
 void describeType(Fields<Text>& f) {
     f.base<Graphic>();
     f.field("text", &Text::text);
-    f.field("fontSize", &Text::fontSize);
+    f.field("fontSize", &Text::fontSize, Range{1, 2000});
     f.field("alignment", &Text::alignment);
     f.field("wrap", &Text::wrap);
     f.field("lineSpacing", &Text::lineSpacing);

@@ -22,6 +22,8 @@ public:
     std::string label;
     int count = 0;
     float speed = 1.0f;
+    int percent = 0;              // a field with a natural range
+    std::vector<int> layers;      // a list whose every element has one
     engine::Ref<engine::GameObject> other;
     engine::Ref<Probe> peer;
     engine::Ref<engine::Transform> anchor;
@@ -46,6 +48,8 @@ public:
         f.field("label", &Probe::label);
         f.field("count", &Probe::count);
         f.field("speed", &Probe::speed);
+        f.field("percent", &Probe::percent, engine::Range{0, 100});
+        f.field("layers", &Probe::layers, engine::Range{0, 31});
         f.field("other", &Probe::other);
         f.field("peer", &Probe::peer);
         f.field("anchor", &Probe::anchor);
