@@ -129,10 +129,8 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
     };
     if (UpgradeGateUI* upgrade = engine::findObjectOfType<UpgradeGateUI>(); upgrade && shown(&upgrade->gameObject()))
         return answer(upgrade, upgrade->gameObject(), upgrade->upgradeButton.get());
-    if (AmmoPackUpgrade* packs = engine::findObjectOfType<AmmoPackUpgrade>()) {
-        if (shown(packs->panel.get())) return answer(packs, *packs->panel, packs->button.get());
-        if (shown(packs->doubleShootPanel.get())) return answer(nullptr, *packs->doubleShootPanel, nullptr);
-    }
+    if (AmmoPackUpgrade* packs = engine::findObjectOfType<AmmoPackUpgrade>(); packs && shown(packs->panel.get()))
+        return answer(packs, *packs->panel, packs->button.get());
     if (StackingGateUpgrade* gates = engine::findObjectOfType<StackingGateUpgrade>(); gates && shown(gates->panel.get()))
         return answer(gates, *gates->panel, gates->button.get());
     // In the run: the double (then triple) shot, tried once each, a little after the start.

@@ -42,7 +42,7 @@ private:
     bool tap(double time, engine::TouchFeed& feed, engine::Button& button);
 
     static constexpr int kFinger = 0;
-    static constexpr int kTapFinger = 1;
+    static constexpr int kTapFinger = 2; // finger 1 is the race bot's
 
     engine::Rng rng_;
     State state_ = State::Idle;

@@ -5,6 +5,7 @@
 #include "Project/Offers/AmmoPackUpgrade.h"
 #include "Project/Offers/StackingGateUpgrade.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/RaceBot.h"
 #include "engine/app/HeadlessDriver.h"
 
 #include <map>
@@ -74,8 +75,12 @@ protected:
             world.setSceneSource(std::make_shared<engine::ContentSceneSource>());
             engine::HeadlessDriver driver(engine::DriverOptions{});
             driver.installSystems(world);
+            // As the executable drives: the race's screens first, the runner when they leave it the screen.
             AutoplayBot bot(5);
-            driver.setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
+            RaceBot raceBot(5);
+            driver.setTouchSource([&](double time, engine::TouchFeed& feed) {
+                if (!raceBot.drive(time, feed)) bot.drive(time, feed);
+            });
             auto recorder = std::make_unique<RunFiguresRecorder>();
             int widest = 0;
             const auto volleys = RunnerShooter::volleyEvent.add([&](int shots) { widest = std::max(widest, shots); });
@@ -108,7 +113,7 @@ TEST_F(LevelLoopAutoplay, WithVideosTheOffersApply) {
     const std::vector<Level> levels = run(engine::AdsMode::Watch, 7);
     ASSERT_EQ(levels.size(), 7u);
     EXPECT_EQ(levels[0].scene, "VoxelLoaderNewRunnerTutorial");
-    EXPECT_GE(stored.first, 1);  // the pack offer of level 2 (and 3 or 6) was watched
+    EXPECT_GE(stored.first, 1);  // the pack offer of level 4 (and 6) was watched
     EXPECT_GE(stored.second, 1); // the bucket-gate offer of level 7
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(levels[i].widestVolley, 1) << "level " << i + 1;
     EXPECT_GE(levels[4].widestVolley, 2); // level 5: the double-shot button
