@@ -25,6 +25,18 @@ FragmentGraph::Box boundsIn(const Transform& root, const Transform& piece, const
     return box;
 }
 
+// The mesh's triangles, in the root's space, tagged with the fragment they belong to.
+void appendTriangles(const Transform& root, const Transform& piece, const Mesh& mesh, std::uint32_t fragment,
+                     std::vector<FragmentGraph::Triangle>& into) {
+    const glm::mat4 toRoot = root.worldToLocalMatrix() * piece.localToWorldMatrix();
+    const auto at = [&](std::uint32_t index) { return math::transformPoint(toRoot, mesh.vertices[index]); };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+        into.push_back({at(a), at(b), at(c), fragment});
+    }
+}
+
 float worldVolume(const FragmentGraph::Box& box, const Transform& root) {
     const glm::vec3 size = (box.high - box.low) * glm::abs(root.lossyScale());
     return size.x * size.y * size.z;
@@ -40,6 +52,7 @@ void FractureRoot::initialise() {
     initialised_ = true;
     FractureSystem::of(world()); // installed now, never from inside another system's pass
     const Transform& rootTransform = transform();
+    std::vector<FragmentGraph::Triangle> triangles;
     for (Transform* child : rootTransform.children()) {
         GameObject& piece = child->gameObject();
         const MeshFilter* filter = piece.getComponent<MeshFilter>();
@@ -53,12 +66,13 @@ void FractureRoot::initialise() {
         fragment->index_ = static_cast<int>(fragments_.size());
         fragment->present_ = fragment->isActiveAndEnabled();
         fragment->mass_ = fragmentMass > 0 ? fragmentMass : std::max(1e-3f, fragmentDensity * worldVolume(box, rootTransform));
+        appendTriangles(rootTransform, *child, *filter->mesh(), static_cast<std::uint32_t>(fragments_.size()), triangles);
         fragments_.emplace_back(fragment);
         bounds_.push_back(box);
         flags_.push_back(0);
         fragmentChanged(*fragment);
     }
-    graph_ = FragmentGraph::build(bounds_, touchingGap);
+    graph_ = FragmentGraph::fromTriangles(triangles, fragments_.size(), contactTolerance);
     refreshPending_ = false; // nothing broke yet
 }
 
