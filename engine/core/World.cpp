@@ -26,6 +26,7 @@ struct World::RoutineEntry {
     long issuedStep = 0;
     long issuedPass = 0;
     bool finished = false;
+    bool running = false; // inside one of its own steps: its frames are in use
 
     Routine::Handle leaf() const { return stack.back(); }
 };
@@ -324,8 +325,13 @@ void World::resume(RoutineEntry& entry) {
     while (!entry.finished) {
         Routine::Handle leaf = entry.leaf();
         leaf.promise().waiting = false;
+        entry.running = true;
         leaf.resume();
-        if (entry.finished) return; // stopped from inside its own step
+        entry.running = false;
+        if (entry.finished) { // stopped from inside its own step (its host switched off): free it now
+            destroyFrames(entry);
+            return;
+        }
         if (leaf.done()) {
             if (entry.stack.size() == 1) {
                 if (leaf.promise().error) {
@@ -412,6 +418,12 @@ void World::resumeRoutines(WaitPhase phase) {
 void World::finish(RoutineEntry& entry) {
     if (entry.finished) return;
     entry.finished = true;
+    // A routine that stops itself (deactivating its own object) is still executing: its frames go
+    // once its step has suspended.
+    if (!entry.running) destroyFrames(entry);
+}
+
+void World::destroyFrames(RoutineEntry& entry) {
     // Innermost first: a parent's frame does not own its awaited child.
     for (auto it = entry.stack.rbegin(); it != entry.stack.rend(); ++it) it->destroy();
     entry.stack.clear();

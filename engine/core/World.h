@@ -144,6 +144,7 @@ private:
     void scheduleWait(RoutineEntry& entry);
     bool ready(const RoutineEntry& entry, WaitPhase phase) const;
     void finish(RoutineEntry& entry);
+    void destroyFrames(RoutineEntry& entry);
     void compactRoutines();
     void switchSceneIfAllowed();
     bool activateScene(const std::string& name);
