@@ -1,11 +1,27 @@
 // The voxel monster's costs, each measured against a reference in the same run and printed as a ratio
 // next to it (`ratio` ≥ `goal` for speed ratios, ≤ `goal` for time ratios; see each benchmark):
 //   G1  decoding a monster document: our reader against simdjson On-Demand filling the same records.
+//   G3  the whole build of a 50k-voxel monster: decode, mesh every chunk and set the chunks up as one
+//       breakable whole (FractureRoot::initialise and the anchoring), against simdjson On-Demand plus
+//       a face-culled reference mesher; and the real builder's frames in a world (the longest one).
 // The two sides alternate within every iteration (A, B, A, B, ...), so machine noise hits both alike;
 // each side's figure is the median of its runs.
 #include "VoxelData/MonsterDocumentReader.h"
 #include "VoxelData/MonsterDocumentWriter.h"
+#include "LevelEnd/Monster/VoxelizedMesh.h"
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/Resource.h"
+#include "engine/content/TextAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/fracture/AnchorZone.h"
+#include "engine/fracture/FractureRoot.h"
+#include "engine/geometry/MeshFilter.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Resources.h"
+#include "engine/voxel/VoxelChunkMesher.h"
 
 #include <glm/glm.hpp>
 
@@ -242,5 +258,189 @@ void BM_G1_Decode_LargestShipped(benchmark::State& state) {
     decodeSideBySide(state, *text);
 }
 BENCHMARK(BM_G1_Decode_LargestShipped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// ---- G3 ----
+
+// The reference mesher: per chunk an occupancy grid over its box, and every face of a voxel whose
+// neighbour cell is empty, four vertices and six indices each (same vertex layout as ours).
+class CulledMesher {
+public:
+    void build(const std::vector<VoxelData>& voxels, engine::Mesh& mesh) {
+        mesh.vertices.clear();
+        mesh.normals.clear();
+        mesh.uv.clear();
+        mesh.colors.clear();
+        mesh.indices.clear();
+        if (voxels.empty()) return;
+        glm::ivec3 low(1 << 30), high(-(1 << 30));
+        cells_.clear();
+        for (const VoxelData& voxel : voxels) {
+            if (!voxel.active) continue;
+            const glm::ivec3 cell(glm::round(voxel.Position / kPitch));
+            cells_.push_back(cell);
+            low = glm::min(low, cell);
+            high = glm::max(high, cell);
+        }
+        const glm::ivec3 size = high - low + 3; // a border of empty cells
+        grid_.assign(static_cast<std::size_t>(size.x * size.y * size.z), 0);
+        const auto at = [&](glm::ivec3 c) -> std::uint8_t& {
+            c = c - low + 1;
+            return grid_[static_cast<std::size_t>(c.x + size.x * (c.y + size.y * c.z))];
+        };
+        for (const glm::ivec3& cell : cells_) at(cell) = 1;
+        static constexpr int kSteps[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        static constexpr float kCorners[6][4][3] = {
+            {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},     {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}},
+            {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},     {{1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}},
+            {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}},     {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}};
+        static constexpr float kShade[6] = {0.85f, 0.85f, 1.0f, 0.6f, 0.75f, 0.75f};
+        std::size_t next = 0;
+        for (const VoxelData& voxel : voxels) {
+            if (!voxel.active) continue;
+            const glm::ivec3 cell = cells_[next++];
+            for (int face = 0; face < 6; ++face) {
+                if (at(cell + glm::ivec3(kSteps[face][0], kSteps[face][1], kSteps[face][2]))) continue;
+                const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+                for (const auto& corner : kCorners[face]) {
+                    mesh.vertices.push_back(voxel.Position + glm::vec3(corner[0], corner[1], corner[2]) * (kPitch * 0.5f));
+                    mesh.normals.push_back(glm::vec3(kSteps[face][0], kSteps[face][1], kSteps[face][2]));
+                    mesh.uv.push_back(voxel.colorUV());
+                    mesh.colors.push_back({kShade[face], kShade[face], kShade[face], 1.0f});
+                }
+                for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.indices.push_back(first + k);
+            }
+        }
+        mesh.markChanged();
+    }
+
+private:
+    std::vector<glm::ivec3> cells_;
+    std::vector<std::uint8_t> grid_;
+};
+
+// The chunk objects a builder makes (an empty mesh and the game's trigger hull each), under one root.
+struct ChunkObjects {
+    engine::GameObject* root = nullptr;
+    std::vector<std::shared_ptr<engine::Mesh>> meshes;
+
+    ChunkObjects(std::size_t count) {
+        root = &engine::GameObject::create("Monster");
+        for (std::size_t i = 0; i < count; ++i) {
+            engine::GameObject& chunk = engine::GameObject::create("Chunk");
+            chunk.transform().setParent(&root->transform());
+            auto mesh = std::make_shared<engine::Mesh>("Chunk");
+            chunk.addComponent<engine::MeshFilter>(mesh);
+            chunk.addComponent<engine::MeshCollider>(mesh, true).setTrigger(true);
+            meshes.push_back(std::move(mesh));
+        }
+    }
+    ~ChunkObjects() { engine::destroyImmediate(*root); }
+};
+
+void BM_G3_WholeBuild_50kVoxels(benchmark::State& state) {
+    if (!referenceRuns()) {
+        state.SkipWithError("no AVX2 here: simdjson would run its scalar fallback");
+        return;
+    }
+    const std::string text = MonsterDocumentWriter::write(syntheticMonster(50'000));
+    const std::size_t chunkCount = MonsterDocumentReader::read(text)->voxelData.size();
+    engine::World world;
+    engine::VoxelChunkMesher mesher(kPitch);
+    CulledMesher culled;
+    ReferenceReader referenceReader(text);
+    std::vector<engine::Mesh> referenceMeshes(chunkCount);
+    std::vector<engine::ChunkVoxel> scratch;
+    std::vector<double> oursTimes, referenceTimes;
+    std::size_t oursTriangles = 0, referenceTriangles = 0;
+    int anchored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto objects = std::make_unique<ChunkObjects>(chunkCount);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        MonsterData monster = *MonsterDocumentReader::read(text);
+        engine::Transform& root = objects->root->transform();
+        oursTriangles = 0;
+        for (std::size_t c = 0; c < chunkCount; ++c) {
+            auto& voxels = monster.voxelData[c].voxelData;
+            scratch.clear();
+            for (const VoxelData& voxel : voxels)
+                if (voxel.active) scratch.push_back({voxel.Position, voxel.colorUV()});
+            root.child(static_cast<int>(c)).setPosition(voxels.front().ParentPosition);
+            mesher.build(scratch, *objects->meshes[c]);
+            oursTriangles += objects->meshes[c]->triangleCount();
+        }
+        auto& rigid = objects->root->addComponent<engine::FractureRoot>();
+        rigid.initialise();
+        anchored = objects->root->addComponent<engine::AnchorZone>(glm::vec3(0, 1, 400), glm::vec3(80, 6, 80)).anchorByOverlap(rigid);
+        const auto middle = std::chrono::steady_clock::now();
+        MonsterData again = referenceReader.read();
+        referenceTriangles = 0;
+        for (std::size_t c = 0; c < chunkCount; ++c) {
+            culled.build(again.voxelData[c].voxelData, referenceMeshes[c]);
+            referenceTriangles += referenceMeshes[c].triangleCount();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        oursTimes.push_back(seconds(middle - start));
+        referenceTimes.push_back(seconds(end - middle));
+        state.PauseTiming();
+        objects.reset();
+        state.ResumeTiming();
+    }
+    const double ours = median(oursTimes), reference = median(referenceTimes);
+    state.counters["ours_ms"] = ours * 1e3;
+    state.counters["reference_ms"] = reference * 1e3;
+    state.counters["ratio"] = ours / reference; // time ratio, goal ≤ 1.5
+    state.counters["goal"] = 1.5;
+    state.counters["chunks"] = static_cast<double>(chunkCount);
+    state.counters["anchored"] = anchored;
+    state.counters["triangles"] = static_cast<double>(oursTriangles);
+    state.counters["reference_triangles"] = static_cast<double>(referenceTriangles);
+}
+BENCHMARK(BM_G3_WholeBuild_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The real builder in a world with physics: how long its longest frame takes (goal ≤ 8 ms).
+void BM_G3_BuilderFrames_50kVoxels(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wakefire-bench-monster";
+    engine::DataFolder::set(folder);
+    const auto stock = std::make_shared<engine::TextAsset>("Bench", MonsterDocumentWriter::write(syntheticMonster(50'000)));
+    double longest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        Quirn::Common::GameManager::instance.reset();
+        engine::World world;
+        engine::PhysicsWorld::of(world);
+        MonsterScriptableObject::MonsterSceneData entry;
+        entry.jsonFile = stock;
+        {
+            engine::World::ActivationBatch batch(world);
+            auto& holder = engine::GameObject::create("GameManager");
+            auto& money = holder.addComponent<Quirn::Common::Resource>();
+            holder.addComponent<Quirn::Common::GameManager>().resources =
+                std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+            auto& setup = engine::GameObject::create("Setup");
+            auto& builder = setup.addComponent<VoxelizedMesh>();
+            builder.monsterName = "Monster_Bench";
+            builder.unyieldCenter = {0, 1, 400};
+            builder.unyieldSize = {80, 6, 80};
+        }
+        Quirn::Common::GameManager::Instance()->_monster = &entry;
+        longest = 0;
+        frames = 0;
+        while (engine::GameObject::find("Setup") && frames < 2000) {
+            const auto start = std::chrono::steady_clock::now();
+            world.frame(1.0 / 60);
+            longest = std::max(longest, seconds(std::chrono::steady_clock::now() - start));
+            ++frames;
+        }
+        Quirn::Common::GameManager::instance.reset();
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["longest_frame_ms"] = longest * 1e3;
+    state.counters["goal_ms"] = 8;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_G3_BuilderFrames_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -85,7 +85,8 @@ void QuantityBar::Show() {
     if (text_) {
         const int shown = static_cast<int>(std::ceil(std::clamp(quantity_, 0.0f, maxQuantity)));
         std::string text = label;
-        if (showNumber) text += (text.empty() ? "" : " ") + std::to_string(shown);
+        if (showNumber && !text.empty()) text += ' ';
+        if (showNumber) text += std::to_string(shown);
         text_->setText(text);
     }
 }
