@@ -4,10 +4,16 @@
 //   G3  the whole build of a 50k-voxel monster: decode, mesh every chunk and set the chunks up as one
 //       breakable whole (FractureRoot::initialise and the anchoring), against simdjson On-Demand plus
 //       a face-culled reference mesher; and the real builder's frames in a world (the longest one).
+//   G5  a blast on one chunk: the radius query, the remesh and the collider's new hull (a physics
+//       step), on 300 and 600 voxels (goals 20 and 40 µs). The connectivity half of G5 is in
+//       bench_fracture (ConnectivityAfterBreak).
+//   Budget: the fight area with a 15k-voxel monster after a volley that broke 30 chunks away, drawn
+//       through a recording GPU: draws and triangles of the monster's layer (goals 50 and 150k).
 // The two sides alternate within every iteration (A, B, A, B, ...), so machine noise hits both alike;
 // each side's figure is the median of its runs.
 #include "VoxelData/MonsterDocumentReader.h"
 #include "VoxelData/MonsterDocumentWriter.h"
+#include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/VoxelizedMesh.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/Resource.h"
@@ -19,6 +25,10 @@
 #include "engine/geometry/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/fracture/Fragment.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Resources.h"
 #include "engine/voxel/VoxelChunkMesher.h"
@@ -442,5 +452,148 @@ void BM_G3_BuilderFrames_50kVoxels(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_G3_BuilderFrames_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- G5 ----
+
+// A ball of `voxels` voxels in scan order (x, then y, then z), as the bake tool lists them.
+MonsterDataVoxel ballChunk(int voxels) {
+    std::vector<VoxelData> list;
+    for (int reach = 1; static_cast<int>(list.size()) < voxels; ++reach) {
+        list.clear();
+        for (int x = -reach; x <= reach; ++x)
+            for (int y = -reach; y <= reach; ++y)
+                for (int z = -reach; z <= reach; ++z)
+                    if (x * x + y * y + z * z <= reach * reach && static_cast<int>(list.size()) < voxels)
+                        list.emplace_back(glm::vec3(0, 20, 400), glm::vec3(x, y, z) * kPitch,
+                                          std::vector<glm::vec2>{{0.15625f, 0.90625f}}, true);
+    }
+    return MonsterDataVoxel(std::move(list));
+}
+
+void BM_G5_Blast(benchmark::State& state) {
+    const int voxels = static_cast<int>(state.range(0));
+    const bool worstCase = voxels >= 600; // every one of the 101 hittable voxels goes
+    engine::World world;
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::of(world);
+    const MonsterDataVoxel original = ballChunk(voxels);
+    engine::GameObject& object = engine::GameObject::create("Chunk");
+    Chunk& chunk = object.addComponent<Chunk>();
+    chunk.LoadChunk(original);
+    chunk.AddMeshCollider();
+    physics.physicsStep(0.02f);
+    // Near the first voxels listed (the low-x side), as a shot landing on that side.
+    const glm::vec3 blast = chunk.transform().transformPoint(original.voxelData[20].Position);
+    const float radius = worstCase ? 100.0f : 2.5f;
+    std::vector<double> times;
+    int destroyed = 0;
+    std::size_t hullPoints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chunk.voxelData = original.voxelData;
+        chunk.RebuildMesh();
+        physics.physicsStep(0.02f);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        chunk.CountDestroyedVoxels(blast, radius);
+        chunk.RebuildMesh();
+        physics.physicsStep(0.02f); // the hull of the new mesh is made here
+        times.push_back(seconds(std::chrono::steady_clock::now() - start));
+        destroyed = chunk.DestroyedVoxels();
+        hullPoints = chunk.hullMesh()->vertexCount();
+        state.PauseTiming();
+        for (int frame = 0; frame < 12; ++frame) world.frame(1.0 / 60); // the particle and after-hit routines end
+        state.ResumeTiming();
+    }
+    state.counters["blast_us"] = median(times) * 1e6;
+    state.counters["goal_us"] = worstCase ? 40 : 20;
+    state.counters["destroyed"] = destroyed;
+    state.counters["hull_points"] = static_cast<double>(hullPoints);
+}
+BENCHMARK(BM_G5_Blast)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// ---- draw budget ----
+
+// Counts what would be drawn, by layer.
+class RecordingGpu final : public engine::GpuBackend {
+public:
+    glm::ivec2 drawableSize() const override { return {1080, 1920}; }
+    void beginFrame(glm::ivec2) override {
+        draws = 0;
+        triangles = 0;
+    }
+    void setViewport(glm::ivec4) override {}
+    void clear(bool, engine::Color, bool) override {}
+    void setView(const engine::ViewUniforms&) override {}
+    void draw(const engine::DrawItem& item) override {
+        if (item.layer != VoxelizedMesh::kMonsterLayer || !item.mesh) return;
+        ++draws;
+        triangles += item.mesh->subMesh(item.subMesh).indexCount / 3;
+    }
+    void endFrame() override {}
+    bool beginOffscreen(glm::ivec2) override { return false; }
+    std::optional<engine::Bitmap> readOffscreen() override { return std::nullopt; }
+    void endOffscreen() override {}
+
+    int draws = 0;
+    std::int64_t triangles = 0;
+};
+
+void BM_Budget_FightAreaDraws(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wakefire-bench-draws";
+    std::filesystem::remove_all(folder);
+    engine::DataFolder::set(folder);
+    Quirn::Common::GameManager::instance.reset();
+    engine::World world;
+    engine::PhysicsWorld::of(world);
+    auto gpu = std::make_unique<RecordingGpu>();
+    RecordingGpu& recorder = *gpu;
+    engine::RenderSystem& render = world.addSystem(std::make_unique<engine::RenderSystem>(world, std::move(gpu)));
+    MonsterScriptableObject::MonsterSceneData entry;
+    entry.jsonFile = std::make_shared<engine::TextAsset>("Bench", MonsterDocumentWriter::write(syntheticMonster(15'000)));
+    {
+        engine::World::ActivationBatch batch(world);
+        auto& holder = engine::GameObject::create("GameManager");
+        auto& money = holder.addComponent<Quirn::Common::Resource>();
+        holder.addComponent<Quirn::Common::GameManager>().resources =
+            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        auto& setup = engine::GameObject::create("Setup");
+        auto& builder = setup.addComponent<VoxelizedMesh>();
+        builder.monsterName = "Monster_Draws";
+        builder.unyieldCenter = {0, 6, 400};
+        builder.unyieldSize = {80, 3, 80};
+        auto& eye = engine::GameObject::create("ShootingCamera");
+        eye.transform().setPosition({0, 20, 350});
+        eye.addComponent<engine::Camera>().fieldOfView = 60;
+    }
+    Quirn::Common::GameManager::Instance()->_monster = &entry;
+    for (int frame = 0; frame < 400 && engine::GameObject::find("Setup"); ++frame) world.frame(1.0 / 60);
+    // One volley: 30 chunks on the side facing the boat break away.
+    std::vector<engine::Fragment*> facing;
+    for (engine::Fragment* fragment : engine::findObjectsOfType<engine::Fragment>())
+        if (!fragment->anchored()) facing.push_back(fragment);
+    std::sort(facing.begin(), facing.end(), [](auto* a, auto* b) { return a->transform().position().z < b->transform().position().z; });
+    int freed = 0;
+    for (engine::Fragment* fragment : facing)
+        if (freed < 30 && !fragment->activated()) {
+            fragment->activate();
+            ++freed;
+        }
+    for (int frame = 0; frame < 20; ++frame) world.frame(1.0 / 60);
+    int draws = 0;
+    std::int64_t triangles = 0;
+    for (auto _ : state) {
+        render.render();
+        draws = recorder.draws;
+        triangles = recorder.triangles;
+    }
+    state.counters["monster_draws"] = draws;
+    state.counters["draws_goal"] = 50;
+    state.counters["monster_triangles"] = static_cast<double>(triangles);
+    state.counters["triangles_goal"] = 150'000;
+    state.counters["chunks_broken"] = freed;
+    Quirn::Common::GameManager::instance.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_Budget_FightAreaDraws)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

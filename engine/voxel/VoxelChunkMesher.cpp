@@ -257,6 +257,56 @@ void VoxelChunkMesher::writeQuads(Mesh& mesh) const {
     }
 }
 
+void VoxelChunkMesher::hullPoints(std::vector<glm::vec3>& points) {
+    points.clear();
+    if (!lastMerged_) return;
+    // Corners in lattice units from the low cell's low corner: 0..size on each axis.
+    const int cx = size_.x + 1, cy = size_.y + 1, cz = size_.z + 1;
+    // Along x: on each corner line (y, z) only the farthest-out corners of the rows around it count;
+    // cubes between the first and last of a row lie between their corners, never on the hull.
+    lineLow_.assign(static_cast<std::size_t>(cy * cz), std::numeric_limits<int>::max());
+    lineHigh_.assign(static_cast<std::size_t>(cy * cz), -1);
+    for (int y = 0; y < size_.y; ++y)
+        for (int z = 0; z < size_.z; ++z) {
+            const std::uint64_t row = rowsAlongX_[static_cast<std::size_t>(y * size_.z + z)];
+            if (!row) continue;
+            const int first = std::countr_zero(row), end = 64 - std::countl_zero(row);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dz = 0; dz < 2; ++dz) {
+                    const auto line = static_cast<std::size_t>((y + dy) * cz + (z + dz));
+                    lineLow_[line] = std::min(lineLow_[line], first);
+                    lineHigh_[line] = std::max(lineHigh_[line], end);
+                }
+        }
+    corners_.clear();
+    for (int y = 0; y < cy; ++y)
+        for (int z = 0; z < cz; ++z) {
+            const auto line = static_cast<std::size_t>(y * cz + z);
+            if (lineHigh_[line] < 0) continue;
+            corners_.push_back({lineLow_[line], y, z});
+            corners_.push_back({lineHigh_[line], y, z});
+        }
+    // Along y, then z: a corner between two others of its line is not on the hull either.
+    thinAlong(1, cx, cz, 0, 2);
+    thinAlong(2, cx, cy, 0, 1);
+    const glm::vec3 base = origin_ + (glm::vec3(low_) - 0.5f) * voxelSize_;
+    points.reserve(corners_.size());
+    for (const glm::ivec3& corner : corners_) points.push_back(base + glm::vec3(corner) * voxelSize_);
+}
+
+// Keeps, of the corners on each line along `axis` (lines indexed by the other two axes, `first` with
+// `firstCount` values and `second`), only the lowest and the highest.
+void VoxelChunkMesher::thinAlong(int axis, int firstCount, int secondCount, int first, int second) {
+    const auto line = [&](const glm::ivec3& c) { return static_cast<std::size_t>(c[first] * secondCount + c[second]); };
+    lineLow_.assign(static_cast<std::size_t>(firstCount * secondCount), std::numeric_limits<int>::max());
+    lineHigh_.assign(static_cast<std::size_t>(firstCount * secondCount), -1);
+    for (const glm::ivec3& c : corners_) {
+        lineLow_[line(c)] = std::min(lineLow_[line(c)], c[axis]);
+        lineHigh_[line(c)] = std::max(lineHigh_[line(c)], c[axis]);
+    }
+    std::erase_if(corners_, [&](const glm::ivec3& c) { return c[axis] != lineLow_[line(c)] && c[axis] != lineHigh_[line(c)]; });
+}
+
 void VoxelChunkMesher::writeCubes(std::span<const ChunkVoxel> voxels, Mesh& mesh) const {
     const float half = voxelSize_ * 0.5f;
     std::size_t vertex = 0, index = 0;

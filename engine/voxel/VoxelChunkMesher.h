@@ -35,6 +35,11 @@ public:
     // Whether the last build found the lattice (false: whole cubes were drawn).
     bool lastBuildMerged() const { return lastMerged_; }
 
+    // After a merged build: the cube corners that can lie on the chunk's convex hull (the outer
+    // corners of the first and last cube of every row), each once. A convex collider made from these
+    // is the same as one made from the whole mesh, for a fraction of the points.
+    void hullPoints(std::vector<glm::vec3>& points);
+
 private:
     struct Quad {
         std::uint8_t direction; // 0..5: +x, -x, +y, -y, +z, -z
@@ -50,6 +55,7 @@ private:
     static void resizeArrays(Mesh& mesh, std::size_t quads);
     void writeQuads(Mesh& mesh) const;
     void writeCubes(std::span<const ChunkVoxel> voxels, Mesh& mesh) const;
+    void thinAlong(int axis, int firstCount, int secondCount, int first, int second);
     std::uint16_t colourAt(int x, int y, int z) const {
         return cellColour_[static_cast<std::size_t>(x + size_.x * (y + size_.y * z))];
     }
@@ -69,6 +75,8 @@ private:
     std::vector<std::uint64_t> rowsAlongZ_; // [x * size.y + y]: bit z set where a cube is
     std::vector<std::uint64_t> faceMask_;
     std::vector<Quad> quads_;
+    std::vector<glm::ivec3> corners_;
+    std::vector<int> lineLow_, lineHigh_;
 };
 
 } // namespace engine

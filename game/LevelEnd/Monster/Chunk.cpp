@@ -76,6 +76,7 @@ void Chunk::onStart() {
 void Chunk::EnsureMesh() {
     if (_mesh) return;
     _mesh = std::make_shared<engine::Mesh>("Chunk");
+    _hullMesh = std::make_shared<engine::Mesh>("Chunk hull");
     engine::GameObject& object = gameObject();
     auto* filter = object.getComponent<engine::MeshFilter>();
     if (!filter) filter = &object.addComponent<engine::MeshFilter>();
@@ -86,6 +87,9 @@ void Chunk::EnsureMesh() {
 void Chunk::RebuildMesh() {
     EnsureMesh();
     mesher().build(activeVoxels(voxelData), *_mesh);
+    mesher().hullPoints(_hullMesh->vertices);
+    if (!mesher().lastBuildMerged()) _hullMesh->vertices = _mesh->vertices;
+    _hullMesh->markChanged();
 }
 
 int Chunk::ActiveVoxelCount() const {
@@ -122,7 +126,7 @@ engine::Routine Chunk::Combine() {
 void Chunk::AddMeshCollider() {
     EnsureMesh();
     for (engine::MeshCollider* old : gameObject().getComponents<engine::MeshCollider>()) engine::destroyImmediate(*old);
-    auto& collider = gameObject().addComponent<engine::MeshCollider>(_mesh, true);
+    auto& collider = gameObject().addComponent<engine::MeshCollider>(_hullMesh, true);
     collider.setTrigger(true);
 }
 
@@ -145,7 +149,7 @@ void Chunk::CountDestroyedVoxels(const glm::vec3& pos, float radius) {
     const glm::vec3 here = place.position();
     for (int index : indexCache) {
         VoxelData& voxel = voxelData[static_cast<std::size_t>(index)];
-        voxel = VoxelData(here, voxel.Position, voxel.UV, false);
+        voxel = VoxelData(here, voxel.Position, std::move(voxel.UV), false);
     }
     startRoutine(GenerateVoxels());
 }

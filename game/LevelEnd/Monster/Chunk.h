@@ -60,6 +60,7 @@ public:
     // Rebuilds the mesh from the active voxels now.
     void RebuildMesh();
     const std::shared_ptr<engine::Mesh>& mesh() const { return _mesh; }
+    const std::shared_ptr<engine::Mesh>& hullMesh() const { return _hullMesh; }
     int ActiveVoxelCount() const;
     int DestroyedVoxels() const { return _destroyedVoxel; }
 
@@ -84,4 +85,6 @@ private:
     engine::Ref<Quirn::Common::ObjectPool> _objectPool;
     engine::Ref<Quirn::Common::CoinsManager> _coinsManager;
     std::shared_ptr<engine::Mesh> _mesh;
+    // The points the trigger hull is made from: only the corners that can lie on it.
+    std::shared_ptr<engine::Mesh> _hullMesh;
 };

@@ -2,6 +2,7 @@
 
 #include "LevelEnd/Attacks/MonsterLimbAnimation.h"
 #include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Monster/ChunkBatcher.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
 #include "LevelEnd/Monster/VoxelizeUtils.h"
@@ -144,6 +145,7 @@ void VoxelizedMesh::AnchorAndHandOver(Monster& monster, engine::FractureRoot& ri
     monster.SetShardoRigid(rigid);
     monster.SetChunks(std::move(made), scale);
     AttachLimbs(root);
+    if (!root.getComponent<ChunkBatcher>()) root.addComponent<ChunkBatcher>();
     monster.SetHealth();
 }
 

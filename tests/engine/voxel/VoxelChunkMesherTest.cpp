@@ -180,3 +180,32 @@ TEST(VoxelChunkMesher, RebuildingAChunkReusesTheMeshArrays) {
 }
 
 } // namespace
+
+namespace {
+
+// The convex hull from the few points is the hull of the whole mesh: in every direction the farthest
+// point reaches exactly as far as the farthest mesh vertex (equal support functions, equal hulls).
+TEST(VoxelChunkMesher, HullPointsSpanTheSameHullAsTheMeshWithFewerPoints) {
+    engine::Rng random(3);
+    std::map<Cell, glm::vec2> cells;
+    for (int i = 0; i < 120; ++i) cells[{random.range(0, 6), random.range(0, 5), random.range(0, 7)}] = kRed;
+    VoxelChunkMesher mesher;
+    Mesh mesh;
+    mesher.build(voxelsAt(cells, {2, 3, 400}), mesh);
+    std::vector<glm::vec3> points;
+    mesher.hullPoints(points);
+    EXPECT_LT(points.size() * 2, mesh.vertexCount());
+    std::set<std::tuple<float, float, float>> unique;
+    for (const glm::vec3& p : points) EXPECT_TRUE(unique.insert({p.x, p.y, p.z}).second) << "each point once";
+    const auto reach = [](const std::vector<glm::vec3>& set, glm::vec3 direction) {
+        float best = -1e30f;
+        for (const glm::vec3& p : set) best = std::max(best, glm::dot(p, direction));
+        return best;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 direction = glm::normalize(glm::vec3(random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f)) + 1e-3f);
+        EXPECT_NEAR(reach(points, direction), reach(mesh.vertices, direction), 1e-3f);
+    }
+}
+
+} // namespace
