@@ -17,6 +17,7 @@
 #include "engine/services/PublishingSdk.h"
 #include "engine/services/ServicesSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr const char* kBootScene = "Boot";
+// Where a scene switch that fails leads instead: the first level, so a player is never stranded.
+constexpr const char* kFallbackScene = "VoxelLoaderNewRunnerTutorial";
 
 std::unique_ptr<engine::FrameDriver> makeDriver(const wakefire::AppOptions& options, std::string& failure) {
     if (options.headless) return std::make_unique<engine::HeadlessDriver>(options.driverOptions());
@@ -66,12 +69,15 @@ int finishedLevels(const RunReport& report) {
 
 int runGame(const wakefire::AppOptions& options) {
     if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
+    const auto claim = engine::DataFolderLock::acquire(engine::DataFolder::path());
+    if (!claim) return 3;
     engine::Random::seed(options.seed);
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
     engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 
     engine::World world;
     world.setSceneSource(std::make_shared<engine::ContentSceneSource>());
+    world.setFallbackScene(kFallbackScene);
     std::string failure;
     std::unique_ptr<engine::FrameDriver> driver = makeDriver(options, failure);
     if (!driver) {
@@ -88,16 +94,26 @@ int runGame(const wakefire::AppOptions& options) {
         driver->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
     if (!loadFirstScene(options, world)) return 1;
 
+    bool screenshotFailed = false;
+    bool sceneFailed = false;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
         world.frame(driver->deltaSeconds());
         report.observeFrame(world);
+        // A headless run is a test of the content: a scene that failed to load fails it.
+        if (options.headless && world.failedSceneSwitches() > 0) {
+            engine::log::error("A scene switch failed; ending the run");
+            sceneFailed = true;
+            break;
+        }
         if (options.levels > 0 && finishedLevels(report) >= options.levels) break;
         if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
-            engine::ScreenCapture::captureScreenshot(options.screenshotFile);
+            screenshotFailed = !engine::ScreenCapture::captureScreenshot(options.screenshotFile);
         driver->endFrame();
     }
-    if (!options.reportFile.empty()) report.write(options.reportFile);
+    const bool reportWritten = options.reportFile.empty() || report.write(options.reportFile);
     engine::PublishingSdk::uninstall();
-    return 0;
+    // A run asked for a file it could not write has failed, whatever else it did.
+    if (sceneFailed) return 4;
+    return reportWritten && !screenshotFailed ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #include "app/autoplay/RunReport.h"
 
+#include "Quirn/Contacts/QuirnOnTrigger.h"
+#include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/GameManager.h"
+#include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,7 +19,42 @@ bool isLevelScene() { return PlayerController::Instance() != nullptr; }
 
 float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
+// Adds to a list figure, creating it on first use.
+void appendFigure(RunReport::Level& level, std::string_view name, engine::JsonValue value) {
+    if (!level.figures.find(name)) level.figures.set(name, engine::JsonValue::array());
+    level.figures.find(name)->push(std::move(value));
+}
+
 } // namespace
+
+RunReport::RunReport() { listenToTheGame(); }
+
+RunReport::~RunReport() {
+    for (const auto& unsubscribe : unsubscribers_) unsubscribe();
+}
+
+template <class Event, class Handler> void RunReport::listen(Event& event, Handler handler) {
+    const engine::ListenerId id = event.add(std::move(handler));
+    unsubscribers_.push_back([&event, id] { event.remove(id); });
+}
+
+// Every figure a game event announces. A feature that adds a figure raises an event; this is the one
+// place that turns it into a number of the report.
+void RunReport::listenToTheGame() {
+    using Quirn::Common::LevelManager;
+    using Quirn::Common::QuirnOnTrigger;
+    listen(LevelManager::resourceUpdatedEvent, [this](int resource, float amount) {
+        if (Level* level = current(); level && resource == 0 && amount > 0) level->coinsCredited += amount;
+    });
+    listen(QuirnOnTrigger::gateEnterEvent, [this](float amount) {
+        if (Level* level = current()) appendFigure(*level, "gateMoney", amount);
+    });
+    listen(InputManager::gameStartedEvent, [this] {
+        if (Level* level = current()) level->figures.set("runStartedAt", level->time);
+    });
+}
+
+RunReport::Level* RunReport::current() { return inLevel_ ? &levels_.back() : nullptr; }
 
 void RunReport::observeFrame(engine::World& world) {
     const std::string& scene = world.activeSceneName();
@@ -41,7 +79,6 @@ void RunReport::beginLevel(engine::World& world) {
     levelStartTime_ = lastTime_ = world.clock().time;
     coinsAtStart_ = coinBalance();
     hasLastPosition_ = false;
-    boatReported_ = false;
 }
 
 void RunReport::endLevel() {
@@ -59,8 +96,8 @@ void RunReport::sampleBoat() {
     if (!player) return;
     const glm::vec3 position = player->transform().position();
     Level& level = levels_.back();
-    // The model under the boat names it, unless the game reported the boat itself.
-    if (!boatReported_ && player->m_Animator && player->m_Animator->transform().parent())
+    // The model under the boat names it.
+    if (player->m_Animator && player->m_Animator->transform().parent())
         level.boat = player->m_Animator->transform().parent()->gameObject().name();
     if (hasLastPosition_) level.distance += glm::length(position - lastPosition_);
     level.minX = std::min(level.minX, position.x);
@@ -75,24 +112,6 @@ float RunReport::coinBalance() const {
     return finiteOr(game->GetResource(0), 0);
 }
 
-void RunReport::setOutcome(std::string outcome) {
-    if (inLevel_) levels_.back().outcome = std::move(outcome);
-}
-void RunReport::setRunMoney(float money) {
-    if (inLevel_) levels_.back().runMoney = money;
-}
-void RunReport::setBoat(std::string boat) {
-    if (!inLevel_) return;
-    levels_.back().boat = std::move(boat);
-    boatReported_ = true;
-}
-void RunReport::countShot() {
-    if (inLevel_) ++levels_.back().shots;
-}
-void RunReport::countChunksBroken(int chunks) {
-    if (inLevel_) levels_.back().chunksBroken += chunks;
-}
-
 std::string RunReport::toJson() const {
     engine::JsonWriter out;
     out.beginArray();
@@ -104,6 +123,7 @@ std::string RunReport::toJson() const {
             .key("outcome").value(level.outcome)
             .key("coins").value(level.coins)
             .key("coinsTotal").value(level.coinsTotal)
+            .key("coinsCredited").value(level.coinsCredited)
             .key("runMoney").value(level.runMoney)
             .key("boat").value(level.boat)
             .key("chunksBroken").value(level.chunksBroken)
@@ -112,17 +132,20 @@ std::string RunReport::toJson() const {
             .key("distance").value(level.distance)
             .key("minX").value(sampled ? level.minX : 0.0f)
             .key("maxX").value(sampled ? level.maxX : 0.0f)
+            .key("figures").value(level.figures)
             .endObject();
     }
     out.endArray();
     return out.take();
 }
 
-void RunReport::write(const std::string& path) {
+bool RunReport::write(const std::string& path) {
     finish();
     try {
         engine::FileSystem::replaceAtomically(path, toJson() + "\n");
+        return true;
     } catch (const std::exception& failure) {
         engine::log::error("Run report {}: {}", path, failure.what());
+        return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/content/ValueCodec.h"
 #include "engine/core/Event.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,10 @@ public:
     ContentEvent& operator=(const ContentEvent&) = delete;
 
     // Run-time listeners, as engine::Event: add(fn), add(owner, fn), add(this, &C::method).
-    template <class... A> ListenerId add(A&&... arguments) { return listeners_.add(std::forward<A>(arguments)...); }
-    void remove(ListenerId id) { listeners_.remove(id); }
-    void removeAll(const Object& owner) { listeners_.removeAll(owner); }
-    std::size_t listenerCount() const { return listeners_.listenerCount(); }
+    template <class... A> ListenerId add(A&&... arguments) { return listeners_->add(std::forward<A>(arguments)...); }
+    void remove(ListenerId id) { listeners_->remove(id); }
+    void removeAll(const Object& owner) { listeners_->removeAll(owner); }
+    std::size_t listenerCount() const { return listeners_->listenerCount(); }
 
     void invoke();
     void operator()() { invoke(); }
@@ -30,7 +31,8 @@ public:
 
 private:
     std::vector<ContentBinding> bindings_;
-    Event<> listeners_;
+    // Shared so that invoke() can still raise them when a binding destroys this event's object.
+    std::shared_ptr<Event<>> listeners_ = std::make_shared<Event<>>();
 };
 
 template <> struct ValueCodec<ContentEvent> {

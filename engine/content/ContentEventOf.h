@@ -5,6 +5,7 @@
 #include "engine/content/ValueCodec.h"
 #include "engine/core/Event.h"
 
+#include <memory>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -17,15 +18,17 @@ public:
     ContentEventOf(const ContentEventOf&) = delete;
     ContentEventOf& operator=(const ContentEventOf&) = delete;
 
-    template <class... A> ListenerId add(A&&... arguments) { return listeners_.add(std::forward<A>(arguments)...); }
-    void remove(ListenerId id) { listeners_.remove(id); }
-    void removeAll(const Object& owner) { listeners_.removeAll(owner); }
-    std::size_t listenerCount() const { return listeners_.listenerCount(); }
+    template <class... A> ListenerId add(A&&... arguments) { return listeners_->add(std::forward<A>(arguments)...); }
+    void remove(ListenerId id) { listeners_->remove(id); }
+    void removeAll(const Object& owner) { listeners_->removeAll(owner); }
+    std::size_t listenerCount() const { return listeners_->listenerCount(); }
 
     void invoke(const T& value) {
+        // Copies of both: a bound call may destroy the object this event belongs to.
         const std::vector<ContentBinding> bindings = bindings_;
+        const std::shared_ptr<Event<T>> listeners = listeners_;
         for (const ContentBinding& binding : bindings) binding.invoke(&value);
-        listeners_.raise(value);
+        listeners->raise(value);
     }
     void operator()(const T& value) { invoke(value); }
 
@@ -34,7 +37,7 @@ public:
 
 private:
     std::vector<ContentBinding> bindings_;
-    Event<T> listeners_;
+    std::shared_ptr<Event<T>> listeners_ = std::make_shared<Event<T>>();
 };
 
 template <class T> struct ValueCodec<ContentEventOf<T>> {

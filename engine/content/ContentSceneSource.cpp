@@ -2,7 +2,9 @@
 
 #include "engine/content/DocumentBuilder.h"
 #include "engine/content/DocumentParser.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Resources.h"
 
@@ -26,6 +28,29 @@ bool ContentSceneSource::exists(std::string_view sceneName) const {
     if (!Resources::isSafeRelativePath(sceneName)) return false;
     std::error_code error;
     return std::filesystem::is_regular_file(fileFor(sceneName), error);
+}
+
+std::string ContentSceneSource::location() const { return folder().string(); }
+
+bool ContentSceneSource::check(World& world, std::string_view sceneName) {
+    ErrorContext errors(ReadMode::Strict, shownName(sceneName));
+    const auto text = exists(sceneName) ? FileSystem::readAll(fileFor(sceneName)) : std::nullopt;
+    if (!text) {
+        log::error("{}: cannot read the scene", errors.file());
+        return false;
+    }
+    const auto document = DocumentParser::parseScene(*text, errors);
+    bool built = false;
+    if (document) {
+        World::ActivationBatch batch(world);
+        GameObject& holder = world.createObject("SceneCheck");
+        holder.setActive(false);
+        DocumentBuilder builder(world, errors);
+        built = builder.buildScene(*document, &holder.transform()) && builder.finish();
+        destroyImmediate(holder);
+    }
+    if (!built) log::error("{}", errors.message());
+    return built;
 }
 
 bool ContentSceneSource::build(World& world, std::string_view sceneName) {

@@ -17,6 +17,9 @@ public:
     explicit ContentSceneSource(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     bool exists(std::string_view sceneName) const override;
+    // Builds the scene under an inactive holder (no component hook runs) and removes it again.
+    bool check(World& world, std::string_view sceneName) override;
+    std::string location() const override;
     // A wrong document is logged as one error naming file, object and field, and builds nothing.
     bool build(World& world, std::string_view sceneName) override;
 

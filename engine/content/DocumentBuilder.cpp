@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -59,6 +61,10 @@ GameObject* DocumentBuilder::buildInstance(const ObjectSpec& node, Transform* pa
     const auto scope = errors_.label("template '@" + node.templatePath + "'");
     if (std::find(templateStack_.begin(), templateStack_.end(), node.templatePath) != templateStack_.end()) {
         errors_.fail("the template contains itself");
+        return nullptr;
+    }
+    if (templateStack_.size() >= kMaxTemplateDepth) {
+        errors_.fail(fmt::format("templates nest more than {} deep", kMaxTemplateDepth));
         return nullptr;
     }
     std::string error;
@@ -193,7 +199,7 @@ void DocumentBuilder::rollback() {
     pending_.clear();
     // Children were made after their parents: removing in reverse finds each one still whole or gone.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
-        if (GameObject* object = it->get()) world_.destroyNow(*object);
+        if (GameObject* object = it->get()) destroyImmediate(*object);
     created_.clear();
     finished_ = true;
 }

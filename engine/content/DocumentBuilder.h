@@ -87,6 +87,9 @@ private:
     std::vector<Ref<GameObject>> created_;
     std::vector<std::string> path_; // names of the objects being built, root first
     std::vector<OverrideScope> scopes_;
+    // Templates placing templates: a chain this deep is a mistake in content, and deeper ones would
+    // exhaust the stack.
+    static constexpr std::size_t kMaxTemplateDepth = 32;
     std::vector<std::string> templateStack_;
     IdTable* currentTable_ = nullptr;
     bool finished_ = false;

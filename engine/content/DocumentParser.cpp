@@ -165,8 +165,16 @@ bool DocumentParser::parseCommon(const JsonValue& json, ObjectSpec& out) {
     }
     if (const JsonValue* scale = json.find("scale")) {
         const auto scope = errors_.field("scale");
-        if (scale->isNumber()) out.scale = glm::vec3(scale->asFloat());
-        else if (!readValue(*scale, out.scale.emplace(1.0f), context)) return false;
+        if (scale->isNumber()) {
+            glm::vec3& uniform = out.scale.emplace(1.0f);
+            if (!readValue(*scale, uniform.x, context)) return false;
+            uniform = glm::vec3(uniform.x);
+        } else if (!readValue(*scale, out.scale.emplace(1.0f), context)) {
+            return false;
+        }
+        // A zero axis flattens the object for good: its world-to-local matrix has no inverse.
+        if (out.scale->x == 0.0f || out.scale->y == 0.0f || out.scale->z == 0.0f)
+            return errors_.fail("a scale of 0 on any axis cannot be undone; hide the object instead");
     }
     return true;
 }

@@ -17,7 +17,25 @@
 #include <type_traits>
 
 namespace engine {
+
+// The values a numeric field accepts, both ends included. A field declared with one refuses anything
+// outside it with the usual message: f.field("fontSize", &Text::fontSize, Range{1, 1000}).
+struct Range {
+    double min;
+    double max;
+};
+
 namespace detail {
+
+template <class V> bool outsideRange(const V& value, const Range& range) {
+    if constexpr (std::is_arithmetic_v<V>) {
+        return static_cast<double>(value) < range.min || static_cast<double>(value) > range.max;
+    } else {
+        for (const auto& element : value)
+            if (outsideRange(element, range)) return true;
+        return false;
+    }
+}
 
 template <class M> struct MethodTraits;
 template <class R, class C, class... A> struct MethodTraits<R (C::*)(A...)> {
@@ -44,6 +62,28 @@ public:
             std::move(name),
             [member](void* object, const JsonValue& json, ReadContext& context) {
                 return readValue(json, static_cast<T*>(object)->*member, context);
+            },
+            [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
+            [member](const void* from, void* to, CopyContext& context) {
+                copyValue(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
+            }));
+        return *this;
+    }
+
+    // A numeric member (or a list of them) that must lie within `range`.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T> && (std::is_arithmetic_v<V> || std::is_arithmetic_v<typename V::value_type>)
+    Fields& field(std::string name, V C::*member, Range range) {
+        static_assert(Encodable<V>, "this field type has no content codec");
+        description_.addField(FieldAccess(
+            std::move(name),
+            [member, range](void* object, const JsonValue& json, ReadContext& context) {
+                V value = static_cast<T*>(object)->*member;
+                if (!readValue(json, value, context)) return false;
+                if (detail::outsideRange(value, range))
+                    return context.errors.fail(fmt::format("expected values from {} to {}", range.min, range.max));
+                static_cast<T*>(object)->*member = std::move(value);
+                return true;
             },
             [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
             [member](const void* from, void* to, CopyContext& context) {
@@ -133,13 +173,18 @@ template <class T> const TypeDescription& descriptionOf() {
         } else if constexpr (requires(Fields<T>& fields) { describeType(fields); }) {
             // A description kept beside the type rather than in it (engine modules whose headers
             // stay free of content code): a free describeType(Fields<T>&) found by argument lookup,
-            // declared before the type is registered.
+            // declared in the type's header and defined in the module's registration file.
             Fields<T> fields(made);
             describeType(fields);
         } else {
+            // No silent empty description: a describeType defined in one source file only would give this
+            // function a different meaning in every translation unit that cannot see it.
             static_assert(!requires { &T::describe; },
                           "T::describe does not take engine::Fields<T>&: declare static void describe(engine::Fields<T>&) "
                           "(include engine/content/Fields.h first; a derived type calls f.base<Base>() in it)");
+            static_assert(requires { &T::describe; },
+                          "T has no description: give it static void describe(engine::Fields<T>&), or declare "
+                          "void describeType(engine::Fields<T>&); in its header and define it in a source file");
         }
         return made;
     }();

@@ -148,7 +148,11 @@ struct ValueCodec<V> {
 template <std::floating_point V> struct ValueCodec<V> {
     static bool read(const JsonValue& json, V& out, ReadContext& context) {
         if (!json.isNumber()) return detail::expected(context, "a number", json);
-        out = static_cast<V>(json.asDouble());
+        const V value = static_cast<V>(json.asDouble());
+        // Text cannot say infinity; a number past the type's range would become it and poison every sum.
+        if (!std::isfinite(value))
+            return context.errors.fail(fmt::format("the number {} is out of range", json.asDouble()));
+        out = value;
         return true;
     }
     static void write(JsonWriter& out, const V& value) {
@@ -169,6 +173,8 @@ template <> struct ValueCodec<std::string> {
 template <class E>
     requires std::is_enum_v<E>
 struct ValueCodec<E> {
+    static_assert(NamedEnum<E> || NumberEnum<E>,
+                  "an enum in content needs ENGINE_ENUM (names) or ENGINE_ENUM_NUMBERS beside its declaration");
     using Underlying = std::underlying_type_t<E>;
     static bool read(const JsonValue& json, E& out, ReadContext& context) {
         if (json.isString()) {
@@ -188,6 +194,15 @@ struct ValueCodec<E> {
         }
         Underlying number{};
         if (!ValueCodec<Underlying>::read(json, number, context)) return false;
+        if constexpr (NamedEnum<E>) {
+            // A number must still be one of the named values: anything else has no meaning in code.
+            for (const EnumName<E>& each : engineEnumNames(static_cast<E*>(nullptr)))
+                if (each.value == static_cast<E>(number)) {
+                    out = each.value;
+                    return true;
+                }
+            return context.errors.fail("value " + std::to_string(number) + " is not one of this enum's values");
+        }
         out = static_cast<E>(number);
         return true;
     }

@@ -78,6 +78,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    bool destroying_ = false;        // its immediate removal is under way
+    bool destroyHookCalled_ = false; // onDestroy runs once, however the removal came about
     std::size_t worldIndex_ = static_cast<std::size_t>(-1); // place in the world's update list
 };
 

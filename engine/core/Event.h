@@ -1,10 +1,16 @@
 #pragma once
+// Events with listeners. `Event` is for instance events: whoever holds it may listen and raise.
+// A static event of a class declares an `OwnedEvent` instead, so that anyone may listen but only
+// the owning class raises it:
+//   static inline engine::OwnedEvent<InputManager> gameStartedEvent;  // InputManager raises it
+// Listeners get the `EventSink` (add, remove); raise() is private to the owner.
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -14,25 +20,18 @@ struct ListenerId {
     explicit operator bool() const { return value != 0; }
 };
 
-// Listeners run in the order they were added. A listener whose owner is destroyed is skipped
-// and dropped; one that throws is logged and the rest still run. Listeners added during a raise
-// wait for the next raise; listeners removed during a raise are not called.
-template <class... Args> class Event {
+namespace detail {
+
+// The listeners of one event. Held through a shared pointer so that a raise keeps it alive when a
+// listener destroys the object the event belongs to.
+template <class... Args> class ListenerList {
 public:
     using Callback = std::function<void(Args...)>;
 
-    Event() = default;
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-
-    // A listener with no owner lives until it is removed.
-    ListenerId add(Callback callback) { return addListener(nullptr, std::move(callback)); }
-
-    // A listener tied to an object or component: dropped once the owner is destroyed.
-    ListenerId add(const Object& owner, Callback callback) { return addListener(owner.lifeToken(), std::move(callback)); }
-
-    template <class C, class R, class... Params> ListenerId add(C* owner, R (C::*method)(Params...)) {
-        return add(*owner, [owner, method](Args... args) { (owner->*method)(args...); });
+    ListenerId add(const std::shared_ptr<LifeToken>& owner, Callback callback) {
+        const std::uint64_t id = ++lastId_;
+        listeners_.push_back({id, owner, owner != nullptr, false, std::move(callback)});
+        return ListenerId{id};
     }
 
     void remove(ListenerId id) {
@@ -41,7 +40,6 @@ public:
         compactIfIdle();
     }
 
-    // Removes every listener the owner added.
     void removeAll(const Object& owner) {
         for (auto& listener : listeners_)
             if (listener.owner.lock() == owner.lifeToken()) listener.removed = true;
@@ -65,9 +63,7 @@ public:
         compactIfIdle();
     }
 
-    void operator()(Args... args) { raise(args...); }
-
-    std::size_t listenerCount() const {
+    std::size_t liveCount() const {
         std::size_t live = 0;
         for (const auto& listener : listeners_) live += isLive(listener) ? 1 : 0;
         return live;
@@ -81,12 +77,6 @@ private:
         bool removed;
         Callback callback;
     };
-
-    ListenerId addListener(const std::shared_ptr<LifeToken>& owner, Callback callback) {
-        const std::uint64_t id = ++lastId_;
-        listeners_.push_back({id, owner, owner != nullptr, false, std::move(callback)});
-        return ListenerId{id};
-    }
 
     static bool isLive(const Listener& listener) {
         if (listener.removed) return false;
@@ -103,6 +93,73 @@ private:
     std::vector<Listener> listeners_;
     std::uint64_t lastId_ = 0;
     int raising_ = 0;
+};
+
+} // namespace detail
+
+// The listening side of an event. Listeners run in the order they were added. A listener whose
+// owner is destroyed is skipped and dropped; one that throws is logged and the rest still run.
+// Listeners added during a raise wait for the next raise; listeners removed during a raise are not
+// called. A listener may destroy the object the event belongs to: the raise goes on safely.
+template <class... Args> class EventSink {
+public:
+    using Callback = std::function<void(Args...)>;
+
+    EventSink(const EventSink&) = delete;
+    EventSink& operator=(const EventSink&) = delete;
+
+    // A listener with no owner lives until it is removed.
+    ListenerId add(Callback callback) { return list_->add(nullptr, std::move(callback)); }
+
+    // A listener tied to an object or component: dropped once the owner is destroyed.
+    ListenerId add(const Object& owner, Callback callback) { return list_->add(owner.lifeToken(), std::move(callback)); }
+
+    template <class C, class R, class... Params> ListenerId add(C* owner, R (C::*method)(Params...)) {
+        return add(*owner, [owner, method](Args... args) { (owner->*method)(args...); });
+    }
+
+    void remove(ListenerId id) { list_->remove(id); }
+
+    // Removes every listener the owner added.
+    void removeAll(const Object& owner) { list_->removeAll(owner); }
+
+    std::size_t listenerCount() const { return list_->liveCount(); }
+
+protected:
+    EventSink() = default;
+    ~EventSink() = default;
+
+    void raiseListeners(Args... args) {
+        const auto keepAlive = list_;
+        keepAlive->raise(std::forward<Args>(args)...);
+    }
+    void clearListeners() { list_->clear(); }
+
+private:
+    std::shared_ptr<detail::ListenerList<Args...>> list_ = std::make_shared<detail::ListenerList<Args...>>();
+};
+
+// An event anyone holding it may raise.
+template <class... Args> class Event : public EventSink<Args...> {
+public:
+    Event() = default;
+
+    void raise(Args... args) { this->raiseListeners(std::forward<Args>(args)...); }
+    void operator()(Args... args) { raise(std::forward<Args>(args)...); }
+    void clear() { this->clearListeners(); }
+};
+
+// An event only `Owner` raises; everyone else sees its sink.
+template <class Owner, class... Args> class OwnedEvent : public EventSink<Args...> {
+public:
+    OwnedEvent() = default;
+
+private:
+    friend Owner;
+
+    void raise(Args... args) { this->raiseListeners(std::forward<Args>(args)...); }
+    void operator()(Args... args) { raise(std::forward<Args>(args)...); }
+    void clear() { this->clearListeners(); }
 };
 
 } // namespace engine

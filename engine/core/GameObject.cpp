@@ -77,19 +77,28 @@ void GameObject::setHierarchyFlag(bool active) {
 
 void GameObject::runActivationHooks(bool becameActive) {
     if (destroyQueued_) return;
-    std::vector<Component*> snapshot;
-    for (const auto& component : components_) snapshot.push_back(component.get());
+    // References: a hook may destroy a sibling component, or a child, at once.
+    std::vector<Ref<Component>> snapshot;
+    snapshot.reserve(components_.size());
+    for (const auto& component : components_) snapshot.emplace_back(component.get());
     const auto life = lifeToken();
-    for (Component* component : snapshot) {
+    for (const Ref<Component>& ref : snapshot) {
         if (!life->alive || hierarchyActive_ != becameActive) return; // a hook changed things under us
+        Component* component = ref.get();
+        if (!component) continue;
         if (becameActive)
             world_->activateComponent(*component);
         else
             world_->deactivateComponent(*component);
     }
-    const std::vector<Transform*> children = transform_->children();
-    for (Transform* child : children)
-        if (child->gameObject().activeSelf_) child->gameObject().runActivationHooks(becameActive);
+    std::vector<Ref<GameObject>> children;
+    for (Transform* child : transform_->children()) children.emplace_back(child->gameObject());
+    for (const Ref<GameObject>& ref : children) {
+        if (!life->alive || hierarchyActive_ != becameActive) return;
+        GameObject* child = ref.get();
+        if (child && child->activeSelf_ && child->transform_->parent() == transform_)
+            child->runActivationHooks(becameActive);
+    }
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
@@ -113,8 +122,10 @@ void destroyImmediate(GameObject& object) { object.world().destroyNow(object); }
 void destroyImmediate(Component& component) { component.world().destroyNow(component); }
 
 void keepAcrossSceneLoads(GameObject& object) {
-    Transform& root = object.transform().root();
-    root.gameObject().keepAcrossLoads_ = true;
+    // Only roots survive a load: a child leaves its parent (keeping its world pose) rather than keeping
+    // the parent's whole scene hierarchy alive.
+    if (object.transform().parent()) object.transform().setParent(nullptr, true);
+    object.keepAcrossLoads_ = true;
 }
 
 } // namespace engine

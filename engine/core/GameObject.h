@@ -118,6 +118,7 @@ private:
     bool activeSelf_ = true;
     bool hierarchyActive_ = true; // cached: own flag and every ancestor's
     bool destroyQueued_ = false;
+    bool destroying_ = false; // its immediate removal is under way
     bool keepAcrossLoads_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -34,7 +34,8 @@ inline constexpr float kEpsilon = 1e-5f;
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// NaN reads as 0: a broken amount must not reach vertices or colours.
+inline float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float inverseLerp(float a, float b, float value);

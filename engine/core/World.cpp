@@ -26,7 +26,7 @@ struct World::RoutineEntry {
     long issuedStep = 0;
     long issuedPass = 0;
     bool finished = false;
-    bool running = false; // inside one of its own steps: its frames are in use
+    bool running = false; // inside its step or its wait condition: the frames must outlive the call
 
     Routine::Handle leaf() const { return stack.back(); }
 };
@@ -114,8 +114,9 @@ void World::activateComponent(Component& component) {
     }
     if (!component.enabled_ || component.enableCalled_) return;
     component.enableCalled_ = true;
+    const auto life = component.lifeToken();
     guardedCall(component.typeName() + ".onEnable", [&] { component.onEnable(); });
-    if (!component.started_) queueStart(component);
+    if (life->alive && !component.started_) queueStart(component);
 }
 
 void World::deactivateComponent(Component& component) {
@@ -153,12 +154,14 @@ void World::callEach(void (Component::*hook)(), const char* what) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
         if (!component || !component->started_ || !component->isActiveAndEnabled()) continue;
+        // A hook that destroyed its own component before throwing leaves its slot empty.
+        const auto name = [&] { return components_[i] == component ? component->typeName() : std::string("Component"); };
         try {
             (component->*hook)();
         } catch (const std::exception& error) {
-            log::error("{}.{}: {}", component->typeName(), what, error.what());
+            log::error("{}.{}: {}", name(), what, error.what());
         } catch (...) {
-            log::error("{}.{}: unknown error", component->typeName(), what);
+            log::error("{}.{}: unknown error", name(), what);
         }
     }
 }
@@ -181,16 +184,29 @@ void World::queueDestroy(Component& component) {
     destroyComponents_.emplace_back(component);
 }
 
+void World::callOnDestroy(Component& component) {
+    if (!component.created_ || component.destroyHookCalled_) return;
+    component.destroyHookCalled_ = true;
+    guardedCall(component.typeName() + ".onDestroy", [&] { component.onDestroy(); });
+}
+
 void World::destroyNow(Component& component) {
-    if (!component.isAlive()) return;
-    GameObject& object = component.gameObject();
+    if (!component.isAlive() || component.destroying_) return;
+    if (dynamic_cast<Transform*>(&component)) {
+        log::error("A Transform cannot be removed from '{}'", component.gameObject().name());
+        return;
+    }
+    component.destroying_ = true;
     component.destroyQueued_ = true;
+    // A hook may destroy the whole object, this component with it.
+    const auto life = component.lifeToken();
     deactivateComponent(component);
+    if (!life->alive) return;
     stopRoutinesOf(component);
-    if (component.created_)
-        guardedCall(component.typeName() + ".onDestroy", [&] { component.onDestroy(); });
+    callOnDestroy(component);
+    if (!life->alive) return;
     forgetComponent(component);
-    auto& list = object.components_;
+    auto& list = component.gameObject().components_;
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& each) { return each.get() == &component; });
     if (found == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*found);
@@ -199,27 +215,41 @@ void World::destroyNow(Component& component) {
 }
 
 void World::destroyNow(GameObject& object) {
-    if (!object.isAlive() || !owned_.contains(&object)) return;
+    if (!object.isAlive() || object.destroying_ || !owned_.contains(&object)) return;
+    object.destroying_ = true;
     object.visitHierarchy(true, [](const GameObject& each) {
         const_cast<GameObject&>(each).destroyQueued_ = true;
         return true;
     });
-    // Disable hooks run down the hierarchy while it is still whole.
+    // Disable hooks run down the hierarchy while it is still whole. Hooks may destroy components or
+    // objects at once, so every walk goes over references taken before it.
     if (object.activeInHierarchy()) {
-        object.visitHierarchy(false, [this](const GameObject& each) {
-            for (const auto& component : each.components_) deactivateComponent(*component);
+        std::vector<Ref<Component>> active;
+        object.visitHierarchy(false, [&](const GameObject& each) {
+            for (const auto& component : each.components_) active.emplace_back(component.get());
             return true;
         });
+        for (const Ref<Component>& ref : active)
+            if (Component* component = ref.get()) deactivateComponent(*component);
     }
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) destroyNow(child->gameObject());
+    std::vector<Ref<GameObject>> children;
+    for (Transform* child : object.transform().children()) children.emplace_back(child->gameObject());
+    for (const Ref<GameObject>& ref : children) {
+        GameObject* child = ref.get();
+        if (!child) continue;
+        // A child whose own removal is under way (its hook destroyed this parent) finishes it alone.
+        if (child->destroying_) child->transform().removeFromParent();
+        else destroyNow(*child);
+    }
 
-    for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) {
-        Component& component = **it;
-        stopRoutinesOf(component);
-        if (component.created_)
-            guardedCall(component.typeName() + ".onDestroy", [&] { component.onDestroy(); });
-        forgetComponent(component);
+    std::vector<Ref<Component>> components;
+    for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) components.emplace_back(it->get());
+    for (const Ref<Component>& ref : components) {
+        Component* component = ref.get();
+        if (!component) continue;
+        stopRoutinesOf(*component);
+        callOnDestroy(*component);
+        forgetComponent(*component);
     }
     object.transform().removeFromParent();
     object.markDead();
@@ -328,22 +358,13 @@ void World::resume(RoutineEntry& entry) {
         entry.running = true;
         leaf.resume();
         entry.running = false;
-        if (entry.finished) { // stopped from inside its own step (its host switched off): free it now
-            destroyFrames(entry);
+        if (entry.finished) {
+            destroyFrames(entry); // stopped from inside its own step
             return;
         }
         if (leaf.done()) {
             if (entry.stack.size() == 1) {
-                if (leaf.promise().error) {
-                    try {
-                        std::rethrow_exception(leaf.promise().error);
-                    } catch (const std::exception& error) {
-                        log::error("Routine on '{}' ended with an error: {}", entry.hostAddress->gameObject().name(),
-                                   error.what());
-                    } catch (...) {
-                        log::error("Routine ended with an unknown error");
-                    }
-                }
+                if (leaf.promise().error) logRoutineError(entry, leaf.promise().error);
                 finish(entry);
                 return;
             }
@@ -379,7 +400,7 @@ void World::scheduleWait(RoutineEntry& entry) {
     }
 }
 
-bool World::ready(const RoutineEntry& entry, WaitPhase phase) const {
+bool World::ready(RoutineEntry& entry, WaitPhase phase) {
     if (entry.finished || entry.phase != phase) return false;
     switch (phase) {
     case WaitPhase::PhysicsStep: return physicsStepCount_ > entry.issuedStep;
@@ -393,12 +414,39 @@ bool World::ready(const RoutineEntry& entry, WaitPhase phase) const {
         return clock_.time + kTimeTolerance >= entry.resumeAt;
     if (std::holds_alternative<detail::WaitRealtimeSeconds>(wait))
         return clock_.unscaledTime + kTimeTolerance >= entry.resumeAt;
-    if (const auto* until = std::get_if<detail::WaitUntil>(&wait)) {
-        bool holds = false;
-        const bool ok = guardedCall("routine wait condition", [&] { holds = until->condition(); });
-        return holds || !ok; // a failing condition ends the wait rather than spinning on errors
-    }
+    if (std::holds_alternative<detail::WaitUntil>(wait)) return conditionHolds(entry);
     return true;
+}
+
+bool World::conditionHolds(RoutineEntry& entry) {
+    const auto& until = std::get<detail::WaitUntil>(entry.leaf().promise().wait);
+    bool holds = false;
+    // The condition lives in the routine's frame: it may stop the routine, but not free its own code.
+    entry.running = true;
+    const bool ok = guardedCall("routine wait condition", [&] { holds = until.condition(); });
+    entry.running = false;
+    if (entry.finished) {
+        destroyFrames(entry);
+        return false;
+    }
+    if (!ok) {
+        finish(entry); // a failing condition ends its routine, as an error inside it would
+        return false;
+    }
+    return holds;
+}
+
+void World::logRoutineError(const RoutineEntry& entry, const std::exception_ptr& error) const {
+    // The host may be gone: a step can destroy its own object before it throws.
+    const Component* host = entry.host.get();
+    const std::string where = host ? host->gameObject().name() : std::string("a destroyed object");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        log::error("Routine on '{}' ended with an error: {}", where, caught.what());
+    } catch (...) {
+        log::error("Routine on '{}' ended with an unknown error", where);
+    }
 }
 
 void World::resumeRoutines(WaitPhase phase) {
@@ -418,25 +466,30 @@ void World::resumeRoutines(WaitPhase phase) {
 void World::finish(RoutineEntry& entry) {
     if (entry.finished) return;
     entry.finished = true;
-    // A routine that stops itself (deactivating its own object) is still executing: its frames go
-    // once its step has suspended.
+    // A routine that stops itself (or its host) mid-step is still running: resume() frees it after the step.
     if (!entry.running) destroyFrames(entry);
 }
 
 void World::destroyFrames(RoutineEntry& entry) {
+    if (entry.stack.empty()) return;
+    // A child awaited but not yet entered belongs to no frame on the stack.
+    const Routine::Handle leaf = entry.leaf();
+    if (leaf.promise().waiting)
+        if (const auto* nested = std::get_if<detail::WaitNested>(&leaf.promise().wait)) nested->child.destroy();
     // Innermost first: a parent's frame does not own its awaited child.
     for (auto it = entry.stack.rbegin(); it != entry.stack.rend(); ++it) it->destroy();
     entry.stack.clear();
 }
 
+// By index: destroying a routine's frame runs its locals' destructors, which may start routines.
 void World::stopRoutine(RoutineHandle handle) {
-    for (auto& entry : routines_)
-        if (entry->id == handle.id) finish(*entry);
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->id == handle.id) finish(*routines_[i]);
 }
 
 void World::stopRoutinesOf(const Component& host) {
-    for (auto& entry : routines_)
-        if (entry->hostAddress == &host) finish(*entry);
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->hostAddress == &host) finish(*routines_[i]);
 }
 
 std::size_t World::runningRoutineCount() const {
@@ -478,8 +531,26 @@ void World::unloadSceneObjects() {
 }
 
 bool World::activateScene(const std::string& name) {
+    if (activateCheckedScene(name)) return true;
+    return recoverFromFailedSwitch(name);
+}
+
+bool World::recoverFromFailedSwitch(const std::string& name) {
+    ++failedSceneSwitches_;
+    if (fallbackScene_.empty() || fallbackScene_ == name) return false;
+    log::error("Scene '{}' failed; going to '{}' instead", name, fallbackScene_);
+    return activateCheckedScene(fallbackScene_);
+}
+
+bool World::activateCheckedScene(const std::string& name) {
     if (!sceneExists(name)) {
-        log::error("Scene '{}' is not part of the game", name);
+        const std::string where = sceneSource_ ? sceneSource_->location() : std::string();
+        if (where.empty()) log::error("Scene '{}' is not part of the game", name);
+        else log::error("Scene '{}' is not part of the game (looked in {})", name, where);
+        return false;
+    }
+    if (!sceneSource_->check(*this, name)) {
+        log::error("Scene '{}' could not be built; the current scene stays", name);
         return false;
     }
     unloadSceneObjects();
@@ -500,12 +571,6 @@ bool World::activateScene(const std::string& name) {
     return true;
 }
 
-bool World::loadSceneNow(std::string_view name) {
-    if (!sceneExists(name)) {
-        log::error("Scene '{}' is not part of the game", name);
-        return false;
-    }
-    return activateScene(std::string(name));
-}
+bool World::loadSceneNow(std::string_view name) { return activateScene(std::string(name)); }
 
 } // namespace engine

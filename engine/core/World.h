@@ -34,8 +34,16 @@ class SceneSource {
 public:
     virtual ~SceneSource() = default;
     virtual bool exists(std::string_view sceneName) const = 0;
+    // Whether build() would succeed, checked before the current scene is unloaded, so that a scene
+    // that cannot be built leaves the player where they are. Logs why not.
+    virtual bool check(World& world, std::string_view sceneName) {
+        (void)world;
+        return exists(sceneName);
+    }
     // Creates the scene's objects; called inside an activation batch. Returns false on failure (logged).
     virtual bool build(World& world, std::string_view sceneName) = 0;
+    // Where scenes are looked for, for messages ("" when there is nothing to say).
+    virtual std::string location() const { return {}; }
 };
 
 struct Clock {
@@ -111,11 +119,28 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     // Loads a scene now, outside the frame (start-up and tests).
     bool loadSceneNow(std::string_view name);
+    // Where a failed scene switch leads instead (the app names the game's first level), so that a
+    // broken or missing scene never strands the player. Empty: a failed switch changes nothing.
+    void setFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
+    // Scene switches that failed since the world was made (each one logged); a headless run that
+    // had one has failed.
+    int failedSceneSwitches() const { return failedSceneSwitches_; }
     Event<const std::string&> sceneActivated;
 
     Rng& random() { return random_; }
 
-    // Internal hooks for GameObject and Component.
+    std::size_t runningRoutineCount() const;
+
+private:
+    // What objects, components and transforms tell their world; nothing else calls these (use
+    // destroy()/destroyImmediate(), Component::startRoutine and the like).
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void destroy(GameObject& object);
+    friend void destroy(Component& component);
+    friend void destroyImmediate(GameObject& object);
+    friend void destroyImmediate(Component& component);
     void componentAttached(Component& component);
     void activateComponent(Component& component);
     void deactivateComponent(Component& component);
@@ -129,9 +154,7 @@ public:
     RoutineHandle startRoutine(Component& host, Routine routine);
     void stopRoutine(RoutineHandle handle);
     void stopRoutinesOf(const Component& host);
-    std::size_t runningRoutineCount() const;
 
-private:
     struct RoutineEntry;
     enum class WaitPhase { Frame, PhysicsStep, EndOfFrame, Done };
 
@@ -142,17 +165,23 @@ private:
     void resumeRoutines(WaitPhase phase);
     void resume(RoutineEntry& entry);
     void scheduleWait(RoutineEntry& entry);
-    bool ready(const RoutineEntry& entry, WaitPhase phase) const;
+    bool ready(RoutineEntry& entry, WaitPhase phase);
+    bool conditionHolds(RoutineEntry& entry);
+    void logRoutineError(const RoutineEntry& entry, const std::exception_ptr& error) const;
     void finish(RoutineEntry& entry);
     void destroyFrames(RoutineEntry& entry);
     void compactRoutines();
     void switchSceneIfAllowed();
     bool activateScene(const std::string& name);
+    bool activateCheckedScene(const std::string& name);
+    // Logs the failure and tries the fallback scene.
+    bool recoverFromFailedSwitch(const std::string& name);
     void destroyQueued();
     void unloadSceneObjects();
     void flushActivationBatch();
     void compactComponents();
     void forgetComponent(Component& component);
+    void callOnDestroy(Component& component);
     template <class F> void forEachSystem(F&& call);
 
     Clock clock_;
@@ -172,6 +201,8 @@ private:
     long physicsStepCount_ = 0;
     bool resumingRoutines_ = false;
     std::shared_ptr<SceneSource> sceneSource_;
+    std::string fallbackScene_;
+    int failedSceneSwitches_ = 0;
     std::shared_ptr<SceneLoadOperation> pendingScene_;
     std::string activeScene_;
     World* previous_ = nullptr;

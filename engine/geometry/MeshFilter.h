@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/geometry/Mesh.h"
 
@@ -26,5 +27,6 @@ private:
     std::shared_ptr<Mesh> mesh_;
     std::uint64_t changeCount_ = 0;
 };
+void describeType(Fields<MeshFilter>& fields); // in GeometryRegistration.cpp
 
 } // namespace engine

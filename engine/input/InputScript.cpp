@@ -1,22 +1,37 @@
 #include "engine/input/InputScript.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
 
-bool parseCoordinate(const std::string& word, float& value, bool& relative) {
+// The whole word as a finite number: "nan", "inf", "0.5s" and overflow are refused.
+std::optional<double> finiteNumber(std::string_view word) {
+    if (word.size() > 1 && word.front() == '+' && word[1] != '-') word.remove_prefix(1);
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, status] = std::from_chars(word.data(), end, value);
+    if (status != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> wholeNumber(std::string_view word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, status] = std::from_chars(word.data(), end, value);
+    if (status != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+bool parseCoordinate(std::string_view word, float& value, bool& relative) {
     relative = !word.empty() && word.back() == '%';
-    const std::string number = relative ? word.substr(0, word.size() - 1) : word;
-    try {
-        std::size_t used = 0;
-        value = std::stof(number, &used);
-        if (used != number.size()) return false;
-    } catch (...) {
-        return false;
-    }
-    if (relative) value /= 100.0f;
+    if (relative) word.remove_suffix(1);
+    const std::optional<double> number = finiteNumber(word);
+    if (!number || !std::isfinite(static_cast<float>(*number))) return false;
+    value = static_cast<float>(relative ? *number / 100.0 : *number);
     return true;
 }
 
@@ -36,27 +51,30 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         ++lineNumber;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
-        std::string timeWord, actionWord, fingerWord, xWord, yWord;
+        std::string timeWord, actionWord, fingerWord, xWord, yWord, extraWord;
         if (!(words >> timeWord)) continue;
         if (!(words >> actionWord >> fingerWord)) return fail("expected '<seconds> down|move|up <finger> <x> <y>'");
+        const std::optional<double> time = finiteNumber(timeWord);
+        if (!time) return fail("bad time '" + timeWord + "' (seconds, a finite number)");
+        const std::optional<int> finger = wholeNumber(fingerWord);
+        if (!finger) return fail("bad finger '" + fingerWord + "'");
         Step step{};
-        try {
-            step.time = std::stod(timeWord);
-            step.finger = std::stoi(fingerWord);
-        } catch (...) {
-            return fail("bad time or finger");
-        }
+        step.time = *time;
+        step.finger = *finger;
         if (step.time < lastTime) return fail("times must not go backwards");
         lastTime = step.time;
         if (actionWord == "down") step.action = Action::Down;
         else if (actionWord == "move") step.action = Action::Move;
         else if (actionWord == "up") step.action = Action::Up;
         else return fail("unknown action '" + actionWord + "'");
-        const bool hasPosition = static_cast<bool>(words >> xWord >> yWord);
+        const bool hasX = static_cast<bool>(words >> xWord);
+        const bool hasPosition = hasX && static_cast<bool>(words >> yWord);
+        if (hasX && !hasPosition) return fail("missing y after '" + xWord + "'");
         if (!hasPosition && step.action != Action::Up) return fail("missing position");
         if (hasPosition && (!parseCoordinate(xWord, step.position.x, step.relativeX) ||
                             !parseCoordinate(yWord, step.position.y, step.relativeY)))
-            return fail("bad position");
+            return fail("bad position '" + xWord + " " + yWord + "' (finite pixels or percentages)");
+        if (words >> extraWord) return fail("unexpected '" + extraWord + "' after the step");
         if (!hasPosition) step.relativeX = step.relativeY = false, step.position = glm::vec2(-1.0f);
         script.steps_.push_back(step);
     }

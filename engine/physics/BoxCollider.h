@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -20,5 +21,6 @@ private:
     glm::vec3 center_{0.0f};
     glm::vec3 size_{1.0f};
 };
+void describeType(Fields<BoxCollider>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
@@ -17,5 +18,6 @@ public:
 private:
     glm::vec2 size_{1.0f};
 };
+void describeType(Fields<BoxCollider2D>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -29,5 +30,6 @@ private:
     float height_ = 2.0f;
     Axis direction_ = Y;
 };
+void describeType(Fields<CapsuleCollider>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

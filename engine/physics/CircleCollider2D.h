@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
@@ -17,5 +18,6 @@ public:
 private:
     float radius_ = 0.5f;
 };
+void describeType(Fields<CircleCollider2D>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/geometry/Bounds.h"
@@ -58,5 +59,6 @@ private:
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;
 };
+void describeType(Fields<Collider>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Shape2D.h"
 
@@ -44,5 +45,6 @@ private:
     glm::vec2 offset_{0.0f};
     bool trigger_ = false;
 };
+void describeType(Fields<Collider2D>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -10,6 +11,7 @@ struct JointAngleLimits2D {
     float min = 0; // degrees, relative to the angle the body had when the joint started
     float max = 360;
 };
+void describeType(Fields<JointAngleLimits2D>& fields); // in PhysicsRegistration.cpp
 
 // Pins the Rigidbody2D on its object to a fixed point in the world: the body only turns about it.
 class HingeJoint2D final : public Component {
@@ -53,5 +55,6 @@ private:
     JointAngleLimits2D limits_;
     float referenceAngle_ = 0;
 };
+void describeType(Fields<HingeJoint2D>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

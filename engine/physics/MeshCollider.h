@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/physics/Collider.h"
 
 #include <memory>
@@ -29,5 +30,6 @@ private:
     std::shared_ptr<Mesh> mesh_;
     bool convex_ = false;
 };
+void describeType(Fields<MeshCollider>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

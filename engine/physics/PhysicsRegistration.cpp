@@ -14,10 +14,6 @@
 
 namespace engine {
 
-ENGINE_ENUM(RigidbodyInterpolation,
-            {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
-ENGINE_ENUM(BodyType2D, {{"Dynamic", BodyType2D::Dynamic}, {"Kinematic", BodyType2D::Kinematic},
-                         {"Static", BodyType2D::Static}});
 
 namespace {
 // Constraints are flags: a document gives their sum as a number (FreezeRotation = 112, say).

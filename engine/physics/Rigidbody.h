@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +19,8 @@ struct BodyState;
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 enum class RigidbodyInterpolation { None, Interpolate };
+ENGINE_ENUM(RigidbodyInterpolation,
+            {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
 
 // Axes a body may not move along or turn about (world axes). Values match the content format.
 enum class RigidbodyConstraints : unsigned {
@@ -131,5 +135,6 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
 };
+void describeType(Fields<Rigidbody>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -8,6 +10,8 @@ class HingeJoint2D;
 class PhysicsWorld2D;
 
 enum class BodyType2D { Dynamic, Kinematic, Static };
+ENGINE_ENUM(BodyType2D, {{"Dynamic", BodyType2D::Dynamic}, {"Kinematic", BodyType2D::Kinematic},
+                         {"Static", BodyType2D::Static}});
 enum class ForceMode2D { Force, Impulse };
 
 // A body in the 2D world. Dynamic bodies are integrated by the world each physics step (gravity,
@@ -75,5 +79,6 @@ private:
     glm::vec2 force_{0.0f};
     float torque_ = 0.0f;
 };
+void describeType(Fields<Rigidbody2D>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

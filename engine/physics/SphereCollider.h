@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -21,5 +22,6 @@ private:
     glm::vec3 center_{0.0f};
     float radius_ = 0.5f;
 };
+void describeType(Fields<SphereCollider>& fields); // in PhysicsRegistration.cpp
 
 } // namespace engine

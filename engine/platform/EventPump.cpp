@@ -39,6 +39,13 @@ int EventPump::fingerIdFor(FingerKey key) {
     return id;
 }
 
+// Whatever was held is let go without a lift: a button held when the window lost focus is not clicked.
+void EventPump::loseFocus() {
+    feed_.cancelAll();
+    fingers_.clear();
+    mouseDown_ = false;
+}
+
 void EventPump::handle(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     switch (e.type) {
@@ -53,10 +60,7 @@ void EventPump::handle(const void* raw) {
             const glm::ivec2 size = window_.drawableSize();
             Input::setScreenSize(size.x, size.y);
         }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-            feed_.release(0);
-            mouseDown_ = false;
-        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) loseFocus();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -11,7 +11,7 @@ class Window;
 
 // Turns SDL events into touches: the left mouse button is finger 0, each touch-screen finger gets the
 // next free id from 1. Positions are pixels with the origin at the bottom-left. A resize updates
-// Input's screen size.
+// Input's screen size. Losing focus cancels every touch (no lift, so nothing is clicked).
 class EventPump {
 public:
     EventPump(Window& window, TouchFeed& feed);
@@ -28,6 +28,7 @@ private:
     };
 
     void handle(const void* event);
+    void loseFocus();
     glm::vec2 fromWindow(float x, float y) const;
     glm::vec2 fromNormalised(float x, float y) const;
     int fingerIdFor(FingerKey key);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/render/AnimationClip.h"
@@ -81,5 +82,6 @@ private:
     std::map<std::string, std::function<void(const AnimationEvent&)>> handlers_;
     std::map<std::string, Ref<Transform>> targets_;
 };
+void describeType(Fields<Animator>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
@@ -11,6 +13,8 @@
 namespace engine {
 
 enum class CameraClear { SolidColor, DepthOnly, Nothing };
+ENGINE_ENUM(CameraClear, {{"SolidColor", CameraClear::SolidColor}, {"DepthOnly", CameraClear::DepthOnly},
+                          {"Nothing", CameraClear::Nothing}});
 
 // A view into the world. Cameras draw in order of depth (lower first); each draws the objects whose
 // layer is in its culling mask. The world is left-handed (+z forward): view space keeps +z forward and
@@ -60,5 +64,6 @@ protected:
     void onEnable() override;
     void onDisable() override;
 };
+void describeType(Fields<Camera>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -19,5 +20,6 @@ protected:
     void onEnable() override;
     void onDisable() override;
 };
+void describeType(Fields<Light>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/EnumNames.h"
 #include "engine/content/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -14,12 +15,15 @@ enum class ShaderKind {
     Unlit, // colour × texture × vertex colour, fog
     Water, // waves in the vertex stage, fresnel tint
 };
+ENGINE_ENUM(ShaderKind, {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Water", ShaderKind::Water}});
 
 enum class BlendMode {
     Opaque,
     Transparent, // alpha blended, drawn back to front after opaque objects
     Additive,
 };
+ENGINE_ENUM(BlendMode, {{"Opaque", BlendMode::Opaque}, {"Transparent", BlendMode::Transparent},
+                        {"Additive", BlendMode::Additive}});
 
 // How a surface is drawn. Renderers share materials; MeshRenderer::material() makes a per-instance copy.
 class Material : public Asset {

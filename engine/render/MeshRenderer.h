@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/render/Material.h"
 #include "engine/geometry/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -37,5 +38,6 @@ private:
     bool ownsCopies_ = false;
     mutable Ref<MeshFilter> filter_;
 };
+void describeType(Fields<MeshRenderer>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

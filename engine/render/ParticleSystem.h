@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -19,15 +21,21 @@ struct MinMaxFloat {
     float constantMax() const { return std::max(min, max); }
     float sample(Rng& random) const { return isConstant() ? min : random.range(min, max); }
 };
+void describeType(Fields<MinMaxFloat>& fields); // in RenderRegistration.cpp
 
 struct ParticleBurst {
     float time = 0; // seconds into each cycle
     int count = 10;
 };
+void describeType(Fields<ParticleBurst>& fields); // in RenderRegistration.cpp
 
 enum class ParticleSpace { Local, World };
+ENGINE_ENUM(ParticleSpace, {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
 enum class ParticleShape { Point, Cone, Sphere };
+ENGINE_ENUM(ParticleShape, {{"Point", ParticleShape::Point}, {"Cone", ParticleShape::Cone},
+                            {"Sphere", ParticleShape::Sphere}});
 enum class ParticleRenderMode { Billboard, Mesh };
+ENGINE_ENUM(ParticleRenderMode, {{"Billboard", ParticleRenderMode::Billboard}, {"Mesh", ParticleRenderMode::Mesh}});
 
 // CPU particles: emission over time and in bursts, a start lifetime, speed, size and colour per
 // particle, gravity, fading and shrinking over life. Billboards face the camera; in mesh mode every
@@ -113,5 +121,6 @@ private:
     Mesh mesh_{"Particles"};
     std::shared_ptr<Material> defaultMaterial_;
 };
+void describeType(Fields<ParticleSystem>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

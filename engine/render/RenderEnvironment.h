@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,6 +13,7 @@ struct EnvironmentSettings {
     float fogStart = 30.0f;
     float fogEnd = 150.0f;
 };
+void describeType(Fields<EnvironmentSettings>& fields); // in RenderRegistration.cpp
 
 // Puts a scene's environment into effect while enabled (the first enabled one wins; without one the
 // defaults above apply).
@@ -27,5 +29,6 @@ protected:
     void onEnable() override;
     void onDisable() override;
 };
+void describeType(Fields<RenderEnvironment>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

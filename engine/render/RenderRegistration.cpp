@@ -21,21 +21,6 @@
 
 namespace engine {
 
-ENGINE_ENUM(CameraClear, {{"SolidColor", CameraClear::SolidColor}, {"DepthOnly", CameraClear::DepthOnly},
-                          {"Nothing", CameraClear::Nothing}});
-ENGINE_ENUM(ShaderKind, {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Water", ShaderKind::Water}});
-ENGINE_ENUM(BlendMode, {{"Opaque", BlendMode::Opaque}, {"Transparent", BlendMode::Transparent},
-                        {"Additive", BlendMode::Additive}});
-ENGINE_ENUM(ParticleSpace, {{"Local", ParticleSpace::Local}, {"World", ParticleSpace::World}});
-ENGINE_ENUM(ParticleShape, {{"Point", ParticleShape::Point}, {"Cone", ParticleShape::Cone},
-                            {"Sphere", ParticleShape::Sphere}});
-ENGINE_ENUM(ParticleRenderMode, {{"Billboard", ParticleRenderMode::Billboard}, {"Mesh", ParticleRenderMode::Mesh}});
-ENGINE_ENUM(TextAlignment,
-            {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter},
-             {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
-             {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-             {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
-             {"LowerRight", TextAlignment::LowerRight}});
 
 namespace {
 
@@ -128,7 +113,7 @@ const bool assetsRegistered = [] {
 } // namespace
 
 void describeType(Fields<Camera>& f) {
-    f.field("fieldOfView", &Camera::fieldOfView);
+    f.field("fieldOfView", &Camera::fieldOfView, Range{1, 179});
     f.field("nearClipPlane", &Camera::nearClipPlane);
     f.field("farClipPlane", &Camera::farClipPlane);
     f.field("depth", &Camera::depth);
@@ -171,7 +156,7 @@ void describeType(Fields<SpriteRenderer>& f) {
 void describeType(Fields<TextMesh3D>& f) {
     f.field("sortingOrder", &TextMesh3D::sortingOrder);
     f.field("text", &TextMesh3D::text);
-    f.field("fontSize", &TextMesh3D::fontSize);
+    f.field("fontSize", &TextMesh3D::fontSize, Range{0.01, 2000});
     f.field("color", &TextMesh3D::color);
     f.field("alignment", &TextMesh3D::alignment);
     f.field("richText", &TextMesh3D::richText);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -30,5 +31,6 @@ private:
     bool builtFlipX_ = false, builtFlipY_ = false;
     bool built_ = false;
 };
+void describeType(Fields<SpriteRenderer>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/EnumNames.h"
 #include "engine/render/Font.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/render/RichText.h"
@@ -12,6 +13,12 @@ enum class TextAlignment {
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
 };
+ENGINE_ENUM(TextAlignment,
+            {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter},
+             {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
+             {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
+             {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
+             {"LowerRight", TextAlignment::LowerRight}});
 
 struct TextStyle {
     float fontSize = 36;       // em height in output units

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -53,5 +54,6 @@ private:
     double builtAt_ = -1;
     TextLayoutResult layout_;
 };
+void describeType(Fields<TextMesh3D>& fields); // in RenderRegistration.cpp
 
 } // namespace engine

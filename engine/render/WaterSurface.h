@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -36,6 +37,7 @@ private:
     glm::vec2 builtSize_{0.0f};
     int builtResolution_ = 0;
 };
+void describeType(Fields<WaterSurface>& fields); // in RenderRegistration.cpp
 
 // The wave function shared by the shader source and WaterSurface::heightAt.
 float waterWaveHeight(glm::vec2 worldXZ, float time, float height, float length, float speed);

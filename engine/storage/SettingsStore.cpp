@@ -24,8 +24,6 @@ constexpr const char* setupSql =
     "CREATE TABLE IF NOT EXISTS settings(key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
     " WITHOUT ROWID;";
 
-constexpr int busyTimeoutMilliseconds = 500; // another process (the save inspector) may hold the file briefly
-
 // Leaves a prepared statement ready for its next use, whatever path the call takes out.
 class StatementUse {
 public:
@@ -67,7 +65,7 @@ ProcessStore& processStore() {
 void SettingsStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
 void SettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Timing timing) : file_(std::move(file)), timing_(timing) {
     if (open()) return;
     // A file that is not a database (or is damaged) would make every set fail for ever: keep it aside
     // for inspection and start an empty store, so the game can at least save from now on.
@@ -94,6 +92,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 SettingsStore::~SettingsStore() { close(); }
 
 bool SettingsStore::open() {
+    lastOpenAttempt_ = std::chrono::steady_clock::now();
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
                                nullptr);
@@ -102,7 +101,8 @@ bool SettingsStore::open() {
         logError("open", {});
         return false;
     }
-    sqlite3_busy_timeout(raw, busyTimeoutMilliseconds);
+    // Another process (the save inspector, a game closing) may hold the file for a moment.
+    sqlite3_busy_timeout(raw, static_cast<int>(timing_.busyTimeout.count()));
     if (sqlite3_exec(raw, setupSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         logError("set up", {});
         return false;
@@ -146,6 +146,22 @@ void SettingsStore::logError(std::string_view action, std::string_view key) cons
         log::error("SettingsStore: cannot {} '{}' in '{}': {} (code {})", action, key, file_.string(), message, code);
 }
 
+bool SettingsStore::ensureOpen() {
+    if (select_) return true;
+    if (std::chrono::steady_clock::now() - lastOpenAttempt_ < timing_.retryInterval) return false;
+    if (open()) {
+        log::info("SettingsStore: '{}' is open now", file_.string());
+        return true;
+    }
+    close();
+    return false;
+}
+
+void SettingsStore::logDroppedWrite(std::string_view action, std::string_view key) const {
+    log::error("SettingsStore: cannot {} '{}': '{}' is not open (locked or unreadable); the change is lost", action,
+               key, file_.string());
+}
+
 SettingsStore& SettingsStore::instance() {
     ProcessStore& process = processStore();
     const std::filesystem::path& folder = DataFolder::path();
@@ -176,14 +192,14 @@ bool SettingsStore::selectTyped(std::string_view key, Kind kind) {
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) {
-    if (!select_) return defaultValue;
+    if (!ensureOpen()) return defaultValue;
     StatementUse use(select_.get());
     if (!selectTyped(key, Kind::Int)) return defaultValue;
     return sqlite3_column_int(select_.get(), 1);
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) {
-    if (!select_) return defaultValue;
+    if (!ensureOpen()) return defaultValue;
     StatementUse use(select_.get());
     if (!selectTyped(key, Kind::Float)) return defaultValue;
     // SQLite stores a NaN as NULL.
@@ -192,7 +208,7 @@ float SettingsStore::getFloat(std::string_view key, float defaultValue) {
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
-    if (!select_) return std::string(defaultValue);
+    if (!ensureOpen()) return std::string(defaultValue);
     StatementUse use(select_.get());
     if (!selectTyped(key, Kind::String)) return std::string(defaultValue);
     const unsigned char* text = sqlite3_column_text(select_.get(), 1);
@@ -202,7 +218,10 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
 }
 
 void SettingsStore::upsert(std::string_view key, Kind kind, const auto& bindValue) {
-    if (!upsert_) return;
+    if (!ensureOpen()) {
+        logDroppedWrite("write", key);
+        return;
+    }
     sqlite3_stmt* statement = upsert_.get();
     StatementUse use(statement);
     if (!bindKey(statement, key) || sqlite3_bind_int(statement, 2, static_cast<int>(kind)) != SQLITE_OK ||
@@ -233,7 +252,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
-    if (!exists_) return false;
+    if (!ensureOpen()) return false;
     sqlite3_stmt* statement = exists_.get();
     StatementUse use(statement);
     if (!bindKey(statement, key)) {
@@ -246,7 +265,10 @@ bool SettingsStore::hasKey(std::string_view key) {
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
-    if (!delete_) return;
+    if (!ensureOpen()) {
+        logDroppedWrite("delete", key);
+        return;
+    }
     sqlite3_stmt* statement = delete_.get();
     StatementUse use(statement);
     if (!bindKey(statement, key)) {
@@ -257,7 +279,10 @@ void SettingsStore::deleteKey(std::string_view key) {
 }
 
 void SettingsStore::deleteAll() {
-    if (!deleteAll_) return;
+    if (!ensureOpen()) {
+        logDroppedWrite("delete", "every key");
+        return;
+    }
     StatementUse use(deleteAll_.get());
     if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) logError("delete all keys", {});
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Typed key/value settings (the game's player preferences) in an SQLite file, settings.db in the data folder.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,10 +16,18 @@ namespace engine {
 // key with another type replaces both type and value. Every set is committed at once.
 // Keys are any bytes (quotes, semicolons, "..", unicode, even NUL): they are bound as parameters.
 // An SQLite error is logged through engine::log::error and the call returns the default / does nothing.
-// Used from the one game thread only.
+// A file another process holds locked is waited for (up to `busyTimeout` per call); a store that could
+// not open tries again on later calls (at most once per `retryInterval`), and a write it cannot make is
+// logged, never dropped silently. Used from the one game thread only.
 class SettingsStore {
 public:
-    explicit SettingsStore(std::filesystem::path file);
+    struct Timing {
+        std::chrono::milliseconds busyTimeout{5000};
+        std::chrono::milliseconds retryInterval{1000};
+    };
+
+    explicit SettingsStore(std::filesystem::path file) : SettingsStore(std::move(file), Timing{}) {}
+    SettingsStore(std::filesystem::path file, Timing timing);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -55,6 +64,9 @@ private:
     enum class Kind { Int = 0, Float = 1, String = 2 };
 
     bool open();
+    // Reopens a store that could not open, unless the last attempt was too recent; true when open.
+    bool ensureOpen();
+    void logDroppedWrite(std::string_view action, std::string_view key) const;
     bool prepareAll();
     void close();
     void logError(std::string_view action, std::string_view key) const;
@@ -63,6 +75,8 @@ private:
     void upsert(std::string_view key, Kind kind, const auto& bind);
 
     std::filesystem::path file_;
+    Timing timing_;
+    std::chrono::steady_clock::time_point lastOpenAttempt_{};
     // Declared before the statements so they are finalized before the connection closes.
     std::unique_ptr<sqlite3, DatabaseCloser> database_;
     Statement select_;

@@ -50,4 +50,14 @@ Sequence& Sequence::insertCallback(float at, std::function<void()> callback) {
     return *this;
 }
 
+Sequence& Sequence::appendCallback(const Object& owner, std::function<void()> callback) {
+    if (auto sequence = this->sequence()) sequence->appendCallback(std::move(callback), &owner);
+    return *this;
+}
+
+Sequence& Sequence::insertCallback(float at, const Object& owner, std::function<void()> callback) {
+    if (auto sequence = this->sequence()) sequence->insertCallback(at, std::move(callback), &owner);
+    return *this;
+}
+
 } // namespace engine

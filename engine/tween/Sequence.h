@@ -11,7 +11,9 @@ class SequenceCore;
 }
 
 // Tweens and callbacks on one timeline, built before it starts (the frame it was created in).
-// A tween added to a sequence belongs to it: control the sequence, not the tween.
+// A tween added to a sequence belongs to it: control the sequence, not the tween. A sequence ends
+// silently (no callbacks) once its target (`.target(owner)`) is destroyed, or once it holds tweens
+// and the targets of all of them are destroyed.
 class Sequence : public TweenHandleBase<Sequence> {
 public:
     Sequence() = default;
@@ -25,6 +27,9 @@ public:
     Sequence& prependInterval(float seconds);
     Sequence& appendCallback(std::function<void()> callback);
     Sequence& insertCallback(float at, std::function<void()> callback);
+    // A callback that reaches into `owner` (a component it captures): skipped once the owner is gone.
+    Sequence& appendCallback(const Object& owner, std::function<void()> callback);
+    Sequence& insertCallback(float at, const Object& owner, std::function<void()> callback);
 
     operator Tween() const { return Tween(core()); }
 

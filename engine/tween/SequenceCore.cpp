@@ -61,16 +61,37 @@ bool SequenceCore::prepend(const std::shared_ptr<TweenCore>& tween) {
     return true;
 }
 
-bool SequenceCore::insertCallback(double at, std::function<void()> callback) {
+namespace {
+std::shared_ptr<const LifeToken> lifeOf(const Object* owner) { return owner ? owner->lifeToken() : nullptr; }
+} // namespace
+
+bool SequenceCore::insertCallback(double at, std::function<void()> callback, const Object* owner) {
     if (!editable("insertCallback")) return false;
-    place({std::max(0.0, at), nullptr, std::move(callback)});
+    place({std::max(0.0, at), nullptr, std::move(callback), lifeOf(owner)});
     return true;
 }
 
-bool SequenceCore::appendCallback(std::function<void()> callback) {
+bool SequenceCore::appendCallback(std::function<void()> callback, const Object* owner) {
     if (!editable("appendCallback")) return false;
-    place({options.duration, nullptr, std::move(callback)});
+    place({options.duration, nullptr, std::move(callback), lifeOf(owner)});
     return true;
+}
+
+bool SequenceCore::targetAlive() const {
+    if (!TweenCore::targetAlive()) return false;
+    bool holdsTweens = false;
+    for (const Entry& entry : entries_) {
+        if (!entry.tween) continue;
+        if (entry.tween->targetAlive()) return true;
+        holdsTweens = true;
+    }
+    return !holdsTweens;
+}
+
+void SequenceCore::fireCallback(Entry& entry) {
+    entry.fired = true;
+    if (entry.callbackOwner && !entry.callbackOwner->alive) return;
+    fire(entry.callback, "sequence callback");
 }
 
 bool SequenceCore::appendInterval(double seconds) {
@@ -101,9 +122,10 @@ void SequenceCore::seekChildren(double time) {
             if (!reached(time, entry.start)) continue; // not reached yet on this pass: left untouched
             if (entry.tween) {
                 entry.tween->seekInParent(time - entry.start, true);
+                // That step found its target gone: the sequence ends with it when it was the last.
+                if (entry.tween->isKilled() && !targetAlive()) return endSilently();
             } else if (!entry.fired) {
-                entry.fired = true;
-                fire(entry.callback, "sequence callback");
+                fireCallback(entry);
             }
         }
         return;

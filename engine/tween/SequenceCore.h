@@ -20,10 +20,14 @@ public:
     bool append(const std::shared_ptr<TweenCore>& tween) { return insertAppended(tween, false); }
     bool join(const std::shared_ptr<TweenCore>& tween) { return insertAppended(tween, true); }
     bool prepend(const std::shared_ptr<TweenCore>& tween);
-    bool insertCallback(double at, std::function<void()> callback);
-    bool appendCallback(std::function<void()> callback);
+    // A callback with an owner is skipped once the owner is destroyed.
+    bool insertCallback(double at, std::function<void()> callback, const Object* owner = nullptr);
+    bool appendCallback(std::function<void()> callback, const Object* owner = nullptr);
     bool appendInterval(double seconds);
     bool prependInterval(double seconds);
+
+    // False once its own target is gone, or when it holds tweens and every one's target is gone.
+    bool targetAlive() const override;
 
 protected:
     bool startup() override { return true; }
@@ -36,6 +40,7 @@ private:
         double start;
         std::shared_ptr<TweenCore> tween; // or
         std::function<void()> callback;
+        std::shared_ptr<const LifeToken> callbackOwner;
         bool fired = false;
     };
 
@@ -45,6 +50,7 @@ private:
     void place(Entry entry);
     void shiftAll(double seconds);
     void seekChildren(double time);
+    void fireCallback(Entry& entry);
 
     std::vector<Entry> entries_;
     double lastAppendStart_ = 0;

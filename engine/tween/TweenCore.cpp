@@ -173,6 +173,9 @@ void TweenCore::rewind() {
     if (killed_ || nested_ || !started_) return;
     paused_ = true;
     backToStart();
+    // Nothing could play it again: keeping it would only let a later rewind by id re-apply its old
+    // start values to an object that has moved on since.
+    if (!hasHandles()) kill(false);
 }
 
 void TweenCore::restart() {

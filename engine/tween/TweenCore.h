@@ -50,9 +50,12 @@ public:
     TweenOptions options;
     TweenCallbacks callbacks;
 
+    // The world frame the tween was made in: a tween made during a frame first moves on the next one.
+    long createdOnFrame = -1;
+
     // The object the tween works on: it ends silently once that is destroyed.
     void setTarget(const Object& target);
-    bool targetAlive() const { return !targetLife_ || targetLife_->alive; }
+    virtual bool targetAlive() const { return !targetLife_ || targetLife_->alive; }
     bool targets(const Object& object) const { return target_ == &object || targetOwner_ == &object; }
 
     // One frame of a tween that is not nested in a sequence.
@@ -63,7 +66,8 @@ public:
     void complete();
     void pause() { paused_ = true; }
     void play() { paused_ = false; }
-    // Back to the start values, paused. A tween that has not started yet has nothing to undo.
+    // Back to the start values, paused; released (killed) when no handle can play it again. A tween
+    // that has not started yet has nothing to undo.
     void rewind();
     void restart();
     void goTo(double position, bool andPlay);
@@ -116,6 +120,8 @@ private:
     void finishEndless();
     void backToStart();
     void setFinished(bool finished) { finished_ = status_->finished = finished; }
+    // Every handle shares the status: a count above this core's own means a handle is left.
+    bool hasHandles() const { return status_.use_count() > 1; }
 
     std::shared_ptr<const LifeToken> targetLife_;
     const Object* target_ = nullptr;

@@ -13,16 +13,22 @@ TweenSystem& TweenSystem::of(World& world) {
 }
 
 void TweenSystem::update(float deltaTime) {
-    World* world = world_ ? world_ : (World::hasCurrent() ? &World::current() : nullptr);
-    advance(deltaTime, world ? world->clock().unscaledDeltaTime : deltaTime);
+    World* world = currentWorld();
+    if (!world) return step(deltaTime, deltaTime, kEveryTween);
+    step(deltaTime, world->clock().unscaledDeltaTime, world->clock().frameCount);
 }
 
-void TweenSystem::advance(float scaledDelta, float unscaledDelta) {
+void TweenSystem::advance(float scaledDelta, float unscaledDelta) { step(scaledDelta, unscaledDelta, kEveryTween); }
+
+World* TweenSystem::currentWorld() const { return world_ ? world_ : (World::hasCurrent() ? &World::current() : nullptr); }
+
+void TweenSystem::step(float scaledDelta, float unscaledDelta, long frame) {
     // By index over the tweens that existed when the pass began: callbacks may add more.
     const std::size_t count = cores_.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::TweenCore& core = *cores_[i];
         if (core.isKilled() || core.isNested()) continue;
+        if (frame != kEveryTween && core.createdOnFrame >= frame) continue; // this frame's time had passed
         try {
             core.tick(scaledDelta, unscaledDelta);
         } catch (const std::exception& error) {
@@ -36,7 +42,10 @@ void TweenSystem::advance(float scaledDelta, float unscaledDelta) {
     compact();
 }
 
-void TweenSystem::add(std::shared_ptr<detail::TweenCore> core) { cores_.push_back(std::move(core)); }
+void TweenSystem::add(std::shared_ptr<detail::TweenCore> core) {
+    if (const World* world = currentWorld()) core->createdOnFrame = world->clock().frameCount;
+    cores_.push_back(std::move(core));
+}
 
 void TweenSystem::compact() {
     std::erase_if(cores_, [](const auto& core) { return core->isKilled() || core->isNested(); });

@@ -9,10 +9,11 @@
 namespace engine {
 
 // Runs every tween of a world once a frame, after the routines, on scaled game time (or real time
-// for tweens that ask for it). A tween created before this frame's tween update gets this frame's
-// time in it; one created during the update (in a tween callback) starts moving on the next frame.
-// Time scale 0 freezes every scaled tween. The tween functions find the system with
-// `world.system<TweenSystem>()` and install one on first use.
+// for tweens that ask for it). A tween counts time from when it was made, as a routine's wait does:
+// one made between frames gets the next frame's time; one made during a frame (in a hook, a routine
+// or a tween callback) first moves on the next frame, so a 0.5 s tween and a 0.5 s wait started
+// together end on the same frame. Time scale 0 freezes every scaled tween. The tween functions find
+// the system with `world.system<TweenSystem>()` and install one on first use.
 class TweenSystem final : public WorldSystem {
 public:
     explicit TweenSystem(World* world = nullptr) : world_(world) {}
@@ -20,7 +21,7 @@ public:
     static TweenSystem& of(World& world);
 
     void update(float deltaTime) override;
-    // One step of every tween; `update` calls it with the frame's scaled and real times.
+    // One step of every tween, those made this frame included (benchmarks step the tweens alone).
     void advance(float scaledDelta, float unscaledDelta);
 
     void add(std::shared_ptr<detail::TweenCore> core);
@@ -38,6 +39,10 @@ public:
     std::size_t activeCount() const;
 
 private:
+    static constexpr long kEveryTween = -2;
+    // Steps the tweens made before `frame` (every tween for kEveryTween).
+    void step(float scaledDelta, float unscaledDelta, long frame);
+    World* currentWorld() const;
     void compact();
 
     World* world_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/content/ContentEvent.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
@@ -16,5 +17,6 @@ public:
 
     std::string typeName() const override { return "Button"; }
 };
+void describeType(Fields<Button>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
@@ -19,6 +21,9 @@ enum class CanvasRenderMode {
     ScreenSpaceCamera,  // drawn first in `worldCamera`'s pass, so that camera's objects show over it
     WorldSpace,         // a rectangle in the world, drawn like a transparent object
 };
+ENGINE_ENUM(CanvasRenderMode, {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                               {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
+                               {"WorldSpace", CanvasRenderMode::WorldSpace}});
 
 // The root of a UI tree. Screen-space canvases lay out in canvas units: a 1080×1920 reference
 // resolution scaled to the screen (matching width and height half each, by default). The canvas
@@ -58,6 +63,7 @@ protected:
 private:
     std::vector<Batch> batches_;
 };
+void describeType(Fields<Canvas>& fields); // in UiRegistration.cpp
 
 // The object's RectTransform, added when missing.
 RectTransform& ensureRectTransform(GameObject& object);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -24,5 +25,6 @@ public:
 
     std::string typeName() const override { return "CanvasGroup"; }
 };
+void describeType(Fields<CanvasGroup>& fields); // in UiRegistration.cpp
 
 } // namespace engine

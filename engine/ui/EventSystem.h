@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -26,5 +27,6 @@ public:
 
     std::string typeName() const override { return "EventSystem"; }
 };
+void describeType(Fields<EventSystem>& fields); // in UiRegistration.cpp
 
 } // namespace engine

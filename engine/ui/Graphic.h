@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/geometry/Mesh.h"
@@ -36,5 +37,6 @@ protected:
 private:
     Color tint_ = Color::white();
 };
+void describeType(Fields<Graphic>& fields); // in UiRegistration.cpp
 
 } // namespace engine

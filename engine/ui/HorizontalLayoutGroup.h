@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -9,5 +10,6 @@ public:
     HorizontalLayoutGroup() : LayoutGroup(false) {}
     std::string typeName() const override { return "HorizontalLayoutGroup"; }
 };
+void describeType(Fields<HorizontalLayoutGroup>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -7,7 +9,10 @@
 namespace engine {
 
 enum class ImageType { Simple, Filled };
+ENGINE_ENUM(ImageType, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+ENGINE_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+                         {"Radial360", FillMethod::Radial360}});
 
 // A sprite (or plain colour) filling its rectangle. Filled images show `fillAmount` of it: from the
 // left (origin 0) or right (1); from the bottom (0) or top (1); or radially around the centre starting
@@ -32,5 +37,6 @@ private:
     void addRadial(Mesh& mesh, const glm::mat4& toWorld, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, Color c) const;
     float fillAmount_ = 1.0f;
 };
+void describeType(Fields<Image>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/render/TextLayout.h"
 
@@ -11,6 +12,7 @@ class RectTransform;
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
+void describeType(Fields<Padding>& fields); // in UiRegistration.cpp
 
 // Places the active children one after another along an axis inside the padded rectangle, each at
 // its own size (or stretched across when the group controls that size). The block of children is
@@ -34,5 +36,6 @@ protected:
 private:
     bool vertical_;
 };
+void describeType(Fields<LayoutGroup>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -51,5 +52,6 @@ private:
     glm::vec3 lastWritten_{0.0f};
     bool written_ = false;
 };
+void describeType(Fields<RectTransform>& fields); // in UiRegistration.cpp
 
 } // namespace engine

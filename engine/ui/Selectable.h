@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -13,6 +14,7 @@ struct ColorTints {
     Color pressed{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
+void describeType(Fields<ColorTints>& fields); // in UiRegistration.cpp
 
 // Something a touch can operate: it has an interactable flag (and obeys the canvas groups above it)
 // and tints its target graphic while pressed or disabled.
@@ -39,5 +41,6 @@ protected:
 
     int pressedBy_ = -1;
 };
+void describeType(Fields<Selectable>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/DescribeType.h"
+#include "engine/content/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
@@ -8,6 +10,10 @@ namespace engine {
 class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+ENGINE_ENUM(SliderDirection, {{"LeftToRight", SliderDirection::LeftToRight},
+                              {"RightToLeft", SliderDirection::RightToLeft},
+                              {"BottomToTop", SliderDirection::BottomToTop},
+                              {"TopToBottom", SliderDirection::TopToBottom}});
 
 // A value between min and max shown by a fill rectangle (its anchors span the filled part of its
 // parent) and set by dragging across the slider when interactable.
@@ -43,5 +49,6 @@ private:
 
     float value_ = 0.0f;
 };
+void describeType(Fields<Slider>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
@@ -46,5 +47,6 @@ private:
     bool restartRequested_ = false;
     Mesh scratch_;
 };
+void describeType(Fields<Text>& fields); // in UiRegistration.cpp
 
 } // namespace engine

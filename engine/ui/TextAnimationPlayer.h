@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/core/Component.h"
 
 #include <string>
@@ -14,5 +15,6 @@ public:
 
     std::string typeName() const override { return "TextAnimationPlayer"; }
 };
+void describeType(Fields<TextAnimationPlayer>& fields); // in UiRegistration.cpp
 
 } // namespace engine

@@ -19,16 +19,6 @@
 
 namespace engine {
 
-ENGINE_ENUM(CanvasRenderMode, {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
-                               {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
-                               {"WorldSpace", CanvasRenderMode::WorldSpace}});
-ENGINE_ENUM(ImageType, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
-ENGINE_ENUM(FillMethod, {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-                         {"Radial360", FillMethod::Radial360}});
-ENGINE_ENUM(SliderDirection, {{"LeftToRight", SliderDirection::LeftToRight},
-                              {"RightToLeft", SliderDirection::RightToLeft},
-                              {"BottomToTop", SliderDirection::BottomToTop},
-                              {"TopToBottom", SliderDirection::TopToBottom}});
 
 void describeType(Fields<Canvas>& f) {
     f.field("renderMode", &Canvas::renderMode);
@@ -65,7 +55,7 @@ void describeType(Fields<Image>& f) {
 void describeType(Fields<Text>& f) {
     f.base<Graphic>();
     f.field("text", &Text::text);
-    f.field("fontSize", &Text::fontSize);
+    f.field("fontSize", &Text::fontSize, Range{1, 2000});
     f.field("alignment", &Text::alignment);
     f.field("wrap", &Text::wrap);
     f.field("lineSpacing", &Text::lineSpacing);

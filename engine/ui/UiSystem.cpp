@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/MeshClip.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -69,13 +70,21 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
     struct Walker {
         UiSystem& system;
         CanvasLayout& out;
-        void visit(GameObject& object, const RectTransform::Rect& rect, Inherited inherited) {
+        std::vector<const RectTransform*> viewports; // of the scroll views met so far
+        void visit(GameObject& object, const RectTransform::Rect& rect, Inherited inherited, int clip) {
             inherited = applyGroups(object, inherited);
+            RectTransform* self = object.getComponent<RectTransform>();
+            if (ScrollRect* scroll = object.getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+                if (const RectTransform* view = scroll->viewRect()) viewports.push_back(view);
+            // A viewport masks itself and everything below it.
+            if (self && std::find(viewports.begin(), viewports.end(), self) != viewports.end()) {
+                out.clips.push_back({Ref<RectTransform>(self), clip});
+                clip = static_cast<int>(out.clips.size()) - 1;
+            }
             for (Graphic* graphic : object.getComponents<Graphic>())
-                if (graphic->isActiveAndEnabled()) out.elements.push_back({Ref<Graphic>(graphic), inherited.alpha});
+                if (graphic->isActiveAndEnabled()) out.elements.push_back({Ref<Graphic>(graphic), inherited.alpha, clip});
             for (Selectable* selectable : object.getComponents<Selectable>())
                 if (selectable->isActiveAndEnabled()) out.selectables.push_back(selectable);
-            RectTransform* self = object.getComponent<RectTransform>();
             if (self)
                 for (LayoutGroup* group : object.getComponents<LayoutGroup>())
                     if (group->isActiveAndEnabled()) arrange(*group, *self);
@@ -85,7 +94,7 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
                 if (!childObject.activeSelf()) continue;
                 if (Slider* slider = childObject.getComponent<Slider>()) slider->updateVisuals();
                 if (RectTransform* childRect = childObject.getComponent<RectTransform>()) childRect->applyLayout(childParent);
-                visit(childObject, childParent, inherited);
+                visit(childObject, childParent, inherited, clip);
             }
             if (ScrollRect* scroll = object.getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
                 scroll->clampContent();
@@ -101,8 +110,8 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
                 }
         }
     };
-    Walker walker{*this, out};
-    walker.visit(root, rootRect.rect(), {});
+    Walker walker{*this, out, {}};
+    walker.visit(root, rootRect.rect(), {}, -1);
 }
 
 void UiSystem::layoutIfStale() {
@@ -142,10 +151,39 @@ std::vector<Graphic*> UiSystem::raycastAll(glm::vec2 screenPoint) const {
             if (!CanvasGroup::allowsRaycasts(graphic->gameObject())) continue;
             const RectTransform& rect = graphic->rectTransform();
             const auto local = EventSystem::screenToLocal(rect, screenPoint);
-            if (local && rect.rect().contains(*local)) hits.push_back(graphic);
+            if (!local || !rect.rect().contains(*local)) continue;
+            if (insideClips(*canvas, element->clip, screenPoint)) hits.push_back(graphic);
         }
     }
     return hits;
+}
+
+bool UiSystem::insideClips(const CanvasLayout& layout, int clip, glm::vec2 screenPoint) {
+    for (; clip >= 0; clip = layout.clips[static_cast<std::size_t>(clip)].parent) {
+        const RectTransform* mask = layout.clips[static_cast<std::size_t>(clip)].rect.get();
+        if (!mask) continue; // removed since the layout: it masks nothing any more
+        const auto local = EventSystem::screenToLocal(*mask, screenPoint);
+        if (!local || !mask->rect().contains(*local)) return false;
+    }
+    return true;
+}
+
+void UiSystem::clipToMasks(const CanvasLayout& layout, int clip, Mesh& mesh, std::size_t firstVertex,
+                           std::size_t firstIndex) {
+    for (; clip >= 0; clip = layout.clips[static_cast<std::size_t>(clip)].parent) {
+        const RectTransform* mask = layout.clips[static_cast<std::size_t>(clip)].rect.get();
+        if (!mask) continue;
+        const glm::mat4& toWorld = mask->transform().localToWorldMatrix();
+        if (std::abs(glm::determinant(toWorld)) < 1e-12f) { // scaled to nothing: nothing shows through it
+            mesh.vertices.resize(firstVertex);
+            mesh.uv.resize(std::min(mesh.uv.size(), firstVertex));
+            mesh.colors.resize(std::min(mesh.colors.size(), firstVertex));
+            mesh.normals.resize(std::min(mesh.normals.size(), firstVertex));
+            mesh.indices.resize(firstIndex);
+            return;
+        }
+        clipMeshTail(mesh, firstVertex, firstIndex, glm::inverse(toWorld), mask->rect());
+    }
 }
 
 namespace {
@@ -157,7 +195,8 @@ template <class T> T* handlerAbove(Graphic* top) {
 } // namespace
 
 void UiSystem::processTouches() {
-    const std::vector<Touch>& touches = Input::touches();
+    // A copy: a click handler may publish a new touch list.
+    const std::vector<Touch> touches = Input::touches();
     for (const Touch& touch : touches) {
         FingerState& state = fingers_[touch.fingerId];
         switch (touch.phase) {
@@ -274,7 +313,9 @@ void UiSystem::buildBatches(CanvasLayout& canvasLayout) {
             currentTexture = texture.get();
             currentMaterial = materialFor(texture);
         }
+        const std::size_t firstVertex = scratch.vertices.size(), firstIndex = scratch.indices.size();
         graphic->populateMesh(scratch, toWorld, Color{1, 1, 1, element.alpha});
+        if (element.clip >= 0) clipToMasks(canvasLayout, element.clip, scratch, firstVertex, firstIndex);
     }
     flush();
     batches.resize(used);

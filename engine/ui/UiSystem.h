@@ -14,6 +14,8 @@ namespace engine {
 class Canvas;
 class Graphic;
 class Material;
+class Mesh;
+class RectTransform;
 class ScrollRect;
 class Selectable;
 class Texture;
@@ -38,14 +40,21 @@ public:
 
 private:
     // References, not pointers: a click handler may destroy anything before the layout is made again.
+    // A mask rectangle (a scroll view's viewport) and the mask it sits in, if any.
+    struct Clip {
+        Ref<RectTransform> rect;
+        int parent = -1;
+    };
     struct Element {
         Ref<Graphic> graphic;
         float alpha;
+        int clip = -1; // the innermost mask around it
     };
     struct CanvasLayout {
         Ref<Canvas> canvas;
         std::vector<Element> elements; // drawing order
         std::vector<Ref<Selectable>> selectables;
+        std::vector<Clip> clips;
     };
     struct FingerState {
         Ref<Selectable> pressed;
@@ -56,6 +65,9 @@ private:
     void layoutCanvas(Canvas& canvas, CanvasLayout& out);
     void processTouches();
     void buildBatches(CanvasLayout& layout);
+    static bool insideClips(const CanvasLayout& layout, int clip, glm::vec2 screenPoint);
+    static void clipToMasks(const CanvasLayout& layout, int clip, Mesh& mesh, std::size_t firstVertex,
+                            std::size_t firstIndex);
     std::shared_ptr<Material> materialFor(const std::shared_ptr<Texture>& texture);
 
     World& world_;

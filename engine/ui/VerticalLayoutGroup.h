@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/DescribeType.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -9,5 +10,6 @@ public:
     VerticalLayoutGroup() : LayoutGroup(true) {}
     std::string typeName() const override { return "VerticalLayoutGroup"; }
 };
+void describeType(Fields<VerticalLayoutGroup>& fields); // in UiRegistration.cpp
 
 } // namespace engine

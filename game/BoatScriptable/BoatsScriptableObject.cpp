@@ -12,7 +12,7 @@ void BoatsScriptableObject::Boat::describe(engine::Fields<Boat>& f) {
     f.field("maxMoney", &Boat::maxMoney);
     f.field("boat", &Boat::boat);
     f.field("tagOffset", &Boat::tagOffset);
-    f.field("mass", &Boat::mass);
+    f.field("mass", &Boat::mass, engine::Range{0.001, 1e6});
     f.field("cameraOffset", &Boat::cameraOffset);
     f.field("canonAOE", &Boat::canonAOE);
     f.field("chunkAOE", &Boat::chunkAOE);

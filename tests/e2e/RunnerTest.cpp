@@ -1,4 +1,5 @@
 // The real tutorial level, headless: scripted drags and the autoplay bot through the touch feed.
+#include "Quirn/Contacts/QuirnOnTrigger.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
@@ -34,6 +35,11 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kCourseHalfWidth = 5.0f;
+
+// Stands for a gate or hazard: what they announce is what the report hears.
+struct AnnouncingTrigger : Quirn::Common::QuirnOnTrigger {
+    using QuirnOnTrigger::AnnounceGateMoney;
+};
 
 class TutorialRun : public ::testing::Test {
 protected:
@@ -212,6 +218,27 @@ TEST_F(TutorialRun, CoinsOnTheBoatsPathAreCreditedToTheBalance) {
     runUntil(13.0);
     report.finish();
     EXPECT_FLOAT_EQ(report.levels().front().coins, game->GetResource(0));
+    EXPECT_FLOAT_EQ(report.levels().front().coinsCredited, game->GetResource(0)) << "heard from the credits";
+}
+
+TEST_F(TutorialRun, TheReportTakesItsFiguresFromTheGamesEventsWhileItLives) {
+    useScript("3.0 down 0 50% 45%\n");
+    runUntil(4.0);
+    AnnouncingTrigger::AnnounceGateMoney(-2000.0f);
+    AnnouncingTrigger::AnnounceGateMoney(500.0f);
+    const auto& level = report.levels().front();
+    const engine::JsonValue* gateMoney = level.figures.find("gateMoney");
+    ASSERT_NE(gateMoney, nullptr);
+    EXPECT_EQ(*gateMoney, engine::JsonValue(engine::JsonValue::Array{-2000.0f, 500.0f}));
+    ASSERT_NE(level.figures.find("runStartedAt"), nullptr) << "the first touch started the run";
+    EXPECT_NEAR(level.figures.find("runStartedAt")->asDouble(), 3.0, 0.1);
+
+    const std::size_t listening = Quirn::Common::QuirnOnTrigger::gateEnterEvent.listenerCount();
+    {
+        RunReport another;
+        EXPECT_EQ(Quirn::Common::QuirnOnTrigger::gateEnterEvent.listenerCount(), listening + 1);
+    }
+    EXPECT_EQ(Quirn::Common::QuirnOnTrigger::gateEnterEvent.listenerCount(), listening) << "a report stops listening";
 }
 
 } // namespace

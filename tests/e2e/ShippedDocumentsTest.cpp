@@ -37,9 +37,13 @@ std::vector<ShippedDocument> shippedDocuments() {
          {std::tuple{"scenes", ".scene.json", true}, std::tuple{"templates", ".json", false}}) {
         std::error_code error;
         if (!fs::is_directory(root / folder, error)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder))
-            if (entry.is_regular_file() && entry.path().string().ends_with(suffix))
-                found.push_back({fs::relative(entry.path(), root).generic_string(), isScene});
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file() || !entry.path().string().ends_with(suffix)) continue;
+            const std::string path = fs::relative(entry.path(), root).generic_string();
+            // The content module's own fixtures use its test components; its tests build them.
+            if (path.starts_with("templates/test/") || path == "scenes/test/Parented.scene.json") continue;
+            found.push_back({path, isScene});
+        }
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     return found;
@@ -86,8 +90,8 @@ TEST_P(ShippedDocuments, Build) {
     const std::string shown = "content/" + shipped.path;
     const auto text = engine::Resources::loadContentFile(shipped.path);
     ASSERT_TRUE(text) << shown;
-    if (const std::string missing = unregisteredTypes(*text); !missing.empty())
-        GTEST_SKIP() << shown << " needs component types this program does not register: " << missing;
+    const std::string missing = unregisteredTypes(*text);
+    ASSERT_TRUE(missing.empty()) << shown << " names component types the game does not register: " << missing;
 
     engine::World world;
     engine::ErrorContext errors(engine::ReadMode::Strict, shown);

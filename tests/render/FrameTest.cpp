@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 #include <filesystem>
@@ -127,6 +128,25 @@ TEST_F(RenderTest, HudTextDiffersFromTheBackground) {
     EXPECT_GT(inked, area / 20) << "letters cover a good part of the text box";
     EXPECT_LT(inked, area / 2) << "but not all of it";
     EXPECT_EQ(pixelsDifferentFrom(image, 0, box.w + 4, kWidth, kHeight, kBackgroundBytes), 0) << "nothing below the text";
+}
+
+TEST_F(RenderTest, AScrollViewShowsItsRowsOnlyInsideItsViewport) {
+    addCamera({0, 0, -5}, {0, 0, 0}, Color::black());
+    Canvas& canvas = addCanvas();
+    RectTransform& view = addUiChild(canvas, {600, 400});
+    view.gameObject().addComponent<ScrollRect>();
+    GameObject& rowObject = GameObject::create("Row");
+    rowObject.transform().setParent(&view.transform(), false);
+    RectTransform& row = ensureRectTransform(rowObject);
+    row.sizeDelta = {400, 800}; // twice the viewport's height, centred on it
+    rowObject.addComponent<Image>().color = Color{1, 0, 0, 1};
+    const Bitmap image = frame();
+    const glm::ivec4 viewBox = imageBox(view), rowBox = imageBox(row);
+    const std::uint8_t black[3] = {0, 0, 0};
+    const int inside = pixelsDifferentFrom(image, rowBox.x, viewBox.y, rowBox.z, viewBox.w, black, 128);
+    EXPECT_GT(inside, (rowBox.z - rowBox.x) * (viewBox.w - viewBox.y) * 9 / 10);
+    EXPECT_EQ(pixelsDifferentFrom(image, rowBox.x, rowBox.y, rowBox.z, viewBox.y - 1, black, 128), 0) << "above";
+    EXPECT_EQ(pixelsDifferentFrom(image, rowBox.x, viewBox.w + 1, rowBox.z, rowBox.w, black, 128), 0) << "below";
 }
 
 struct FillCase {

@@ -154,5 +154,36 @@ TEST_F(PlatformInputTest, APressOnAButtonIsOverUiAndClicksOnceAPressBesideIsNot)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PlatformInputTest, LosingFocusCancelsHeldTouchesAndClicksNothing) {
+    GameObject& canvasObject = GameObject::create("Canvas");
+    Canvas& canvas = canvasObject.addComponent<Canvas>();
+    GameObject& buttonObject = GameObject::create("Button");
+    buttonObject.transform().setParent(&canvas.transform(), false);
+    ensureRectTransform(buttonObject).sizeDelta = {400, 200};
+    buttonObject.addComponent<Image>();
+    int clicks = 0;
+    buttonObject.addComponent<Button>().onClick.add([&] { ++clicks; });
+
+    mouse(SDL_MOUSEBUTTONDOWN, 135, 240);
+    finger(SDL_FINGERDOWN, 21, 0.5f, 0.5f);
+    nextFrame();
+    world().frame(1.0 / 60.0);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window().id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    const std::vector<Touch> touches = nextFrame();
+    ASSERT_EQ(touches.size(), 2u);
+    for (const Touch& touch : touches) EXPECT_EQ(touch.phase, TouchPhase::Canceled) << touch.fingerId;
+    world().frame(1.0 / 60.0);
+    // The lifts that follow once focus comes back belong to no touch.
+    mouse(SDL_MOUSEBUTTONUP, 135, 240);
+    finger(SDL_FINGERUP, 21, 0.5f, 0.5f);
+    EXPECT_TRUE(nextFrame().empty());
+    world().frame(1.0 / 60.0);
+    EXPECT_EQ(clicks, 0);
+}
+
 } // namespace
 } // namespace engine::testing

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/MissingPrerequisite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -32,10 +33,10 @@ protected:
         options.hidden = true;
         options.vsync = false;
         window_ = Window::open(options);
-        if (!window_) GTEST_SKIP() << "no GL context on this machine";
+        if (!window_) WAKEFIRE_MISSING_PREREQUISITE("no GL context on this machine");
         world_ = std::make_unique<World>();
         render_ = &installRenderSystems(*world_, window_.get());
-        if (!render_->hasGpu()) GTEST_SKIP() << "the GL context lacks what the renderer needs";
+        if (!render_->hasGpu()) WAKEFIRE_MISSING_PREREQUISITE("the GL context lacks what the renderer needs");
     }
 
     void TearDown() override {

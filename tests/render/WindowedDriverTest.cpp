@@ -1,3 +1,4 @@
+#include "support/MissingPrerequisite.h"
 #include "engine/app/DriverOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/RenderDemo.h"
@@ -17,7 +18,7 @@ TEST(WindowedDriver, RunsTheDemoInAWindowAndQuitsOnClose) {
     options.windowWidth = 180;
     options.windowHeight = 320;
     WindowedDriver driver(options);
-    if (!driver.isOpen()) GTEST_SKIP() << "no GL context on this machine";
+    if (!driver.isOpen()) WAKEFIRE_MISSING_PREREQUISITE("no GL context on this machine");
     World world;
     driver.installSystems(world);
     buildRenderDemo(world);

@@ -18,7 +18,7 @@ class SFXManager;
 class CoinsManager : public engine::Component {
 public:
     // Raised once an animated add has credited its amount.
-    static inline engine::Event<> coinsCollectedEvent;
+    static inline engine::OwnedEvent<CoinsManager> coinsCollectedEvent;
 
     int resourceId = 0;
     engine::Ref<engine::GameObject> startPoint;

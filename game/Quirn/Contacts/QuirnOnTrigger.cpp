@@ -11,7 +11,7 @@ namespace Quirn::Common {
 
 void QuirnOnTrigger::describe(engine::Fields<QuirnOnTrigger>& f) {
     f.field("onEnterEffect", &QuirnOnTrigger::onEnterEffect);
-    f.field("layers", &QuirnOnTrigger::layers);
+    f.field("layers", &QuirnOnTrigger::layers, engine::Range{0, 31});
     f.field("enterEvent", &QuirnOnTrigger::enterEvent);
     f.field("exitEvent", &QuirnOnTrigger::exitEvent);
     f.field("complete", &QuirnOnTrigger::complete);

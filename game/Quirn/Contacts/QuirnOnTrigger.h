@@ -14,8 +14,9 @@ namespace Quirn::Common {
 // content-bound events.
 class QuirnOnTrigger : public engine::Component {
 public:
-    // A money or damage announcement (gates, bucket gates, enemy shots).
-    using GateEnterEvent = engine::Event<float>;
+    // A money or damage announcement (gates, bucket gates, enemy shots): they raise it through
+    // AnnounceGateMoney; anyone may listen.
+    using GateEnterEvent = engine::OwnedEvent<QuirnOnTrigger, float>;
     static inline GateEnterEvent gateEnterEvent;
 
     engine::Ref<engine::ParticleSystem> onEnterEffect;
@@ -44,6 +45,10 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter2D(engine::Collider2D& other) override;
     void onTriggerExit2D(engine::Collider2D& other) override;
+
+protected:
+    // Raises gateEnterEvent for the gates and hazards built on this class.
+    static void AnnounceGateMoney(float money) { gateEnterEvent.raise(money); }
 };
 
 } // namespace Quirn::Common

@@ -77,6 +77,7 @@ void LevelManager::UpdateResource(int resourceId, float amount) {
     ShowResource(resourceId, game.GetResource(resourceId));
     _levelMoney += amount;
     levelMoney = Utils::FormatNumber(_levelMoney);
+    resourceUpdatedEvent.raise(resourceId, amount);
 }
 
 void LevelManager::GameStarted() {

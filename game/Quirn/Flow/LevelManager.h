@@ -19,7 +19,9 @@ class UIManager;
 // The flow of one level scene: level and money display, resource changes, the transitions out.
 class LevelManager : public engine::Component {
 public:
-    static inline engine::Event<> gotoNextScene;
+    static inline engine::OwnedEvent<LevelManager> gotoNextScene;
+    // A resource credited through UpdateResource: its id and the amount (coins are resource 0).
+    static inline engine::OwnedEvent<LevelManager, int, float> resourceUpdatedEvent;
 
     bool tuto = false;
     engine::ContentEvent startEvent;

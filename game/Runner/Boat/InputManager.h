@@ -9,7 +9,7 @@
 // first touch after the start-up wait starts the run. Reads the engine's touch list directly.
 class InputManager : public engine::Component {
 public:
-    static inline engine::Event<> gameStartedEvent;
+    static inline engine::OwnedEvent<InputManager> gameStartedEvent;
     engine::Ref<engine::GameObject> start;
     static inline engine::Ref<InputManager> s_Instance;
 

@@ -87,8 +87,25 @@ TEST_F(ContentEvents, DumpsShowBindingsAndFields) {
         "fired":[{"target":"#a","component":"TestProbe","method":"SetCount","argument":3}]}]}]})");
     const std::string dump = engine::dumpComponent(*GameObject::find("A")->getComponent<Probe>());
     EXPECT_EQ(dump,
-              R"({"type":"TestLoudProbe","enabled":true,"label":"x","count":0,"speed":1,"other":null,"peer":null,"anchor":null,)"
+              R"({"type":"TestLoudProbe","enabled":true,"label":"x","count":0,"speed":1,"percent":0,"layers":[],"other":null,"peer":null,"anchor":null,)"
               R"("group":[],"fired":[{"target":"#A","component":"TestProbe","method":"SetCount","argument":3}],"counted":[],"volume":2})");
+}
+
+TEST_F(ContentEvents, ABindingThatDestroysTheEventsOwnObjectStillLetsTheListenersRun) {
+    build(R"({"objects":[{"id":"a","name":"A","components":[{"type":"TestProbe",
+        "fired":[{"target":"#a","component":"TestProbe","method":"DestroyObjectNow"}]}]}]})");
+    int heard = 0;
+    probe("A").fired.add([&] { ++heard; });
+    probe("A").fired.invoke();
+    EXPECT_EQ(GameObject::find("A"), nullptr);
+    EXPECT_EQ(heard, 1);
+
+    build(R"({"objects":[{"id":"b","name":"B","components":[{"type":"TestProbe",
+        "counted":[{"target":"#b","component":"TestProbe","method":"DestroyObjectNow"}]}]}]})");
+    probe("B").counted.add([&](int value) { heard = value; });
+    probe("B").counted.invoke(5);
+    EXPECT_EQ(GameObject::find("B"), nullptr);
+    EXPECT_EQ(heard, 5);
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -102,6 +106,59 @@ TEST(ContentSceneSourceTest, AFailedSceneLogsOneMessageAndLeavesNothing) {
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error,
                                  "Broken.scene.json: object 'UI/levelText', component TestProbe, field 'count': "
                                  "expected an integer, got a string"));
+}
+
+// A switch to a scene that cannot be built (damaged, or not there at all) must not strand the player
+// in an empty world: the current scene stays, or the fallback scene takes over.
+class FailedSwitch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto folder = std::filesystem::temp_directory_path() / ("wakefire-switch-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        write(folder / "Home.scene.json", R"({"objects":[{"name":"HomeObject"}]})");
+        write(folder / "Safe.scene.json", R"({"objects":[{"name":"SafeObject"}]})");
+        write(folder / "Damaged.scene.json", R"({"objects":[{"name":"Half","components":[{"type":"TestProbe","count":"x"}]}]})");
+        folder_ = folder;
+        world.setSceneSource(std::make_shared<engine::ContentSceneSource>(folder));
+        ASSERT_TRUE(world.loadSceneNow("Home"));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    static void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+    void switchTo(const std::string& scene) {
+        world.loadScene(scene);
+        for (int i = 0; i < 3; ++i) world.frame(1.0 / 60.0);
+    }
+
+    engine::World world;
+    std::filesystem::path folder_;
+};
+
+TEST_F(FailedSwitch, TheCurrentSceneStaysWhenTheNextCannotBeBuilt) {
+    for (const char* scene : {"Damaged", "Missing"}) {
+        engine::LogCapture capture;
+        switchTo(scene);
+        EXPECT_EQ(world.activeSceneName(), "Home") << scene;
+        EXPECT_NE(engine::GameObject::find("HomeObject"), nullptr) << scene;
+        EXPECT_EQ(engine::GameObject::find("Half"), nullptr) << scene;
+        EXPECT_GE(capture.count(engine::LogLevel::Error), 1) << scene;
+    }
+    EXPECT_EQ(world.failedSceneSwitches(), 2);
+}
+
+TEST_F(FailedSwitch, TheFallbackSceneTakesOverAFailedSwitch) {
+    world.setFallbackScene("Safe");
+    engine::LogCapture capture;
+    switchTo("Damaged");
+    EXPECT_EQ(world.activeSceneName(), "Safe");
+    EXPECT_NE(engine::GameObject::find("SafeObject"), nullptr);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Scene 'Damaged' failed; going to 'Safe' instead"));
+    EXPECT_EQ(world.failedSceneSwitches(), 1);
+}
+
+TEST_F(FailedSwitch, AMissingSceneNamesTheFolderItWasLookedFor) {
+    engine::LogCapture capture;
+    switchTo("Missing");
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Scene 'Missing' is not part of the game (looked in " + folder_.string() + ")"));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "ContentTestSupport.h"
 #include "TestComponents.h"
 
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ErrorContext.h"
+#include "engine/content/Template.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +79,20 @@ const BadDocument kBadDocuments[] = {
     {"instance adding components", R"({"objects":[{"template":"@templates/test/pair.json","components":[]}]})",
      "object 'pair': a template instance cannot add 'components': change the template, or use 'set'"},
     {"not an object list", R"({"objects":{}})", "'objects' must be an array of objects"},
+    {"float past its type's range", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","speed":1e39}]}]})",
+     "object 'A', component TestProbe, field 'speed': the number 1e+39 is out of range"},
+    {"position past a float's range", R"({"objects":[{"name":"A","position":[0,0,1e308]}]})",
+     "object 'A', field 'position[2]': the number 1e+308 is out of range"},
+    {"enum number that names no value",
+     R"({"objects":[{"name":"A","components":[{"type":"TestHolder","values":{"speed":99}}]}]})",
+     "object 'A', component TestHolder, field 'values.speed': value 99 is not one of this enum's values"},
+    {"field outside its range", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","percent":101}]}]})",
+     "object 'A', component TestProbe, field 'percent': expected values from 0 to 100"},
+    {"list element outside its range", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","layers":[8,-1]}]}]})",
+     "object 'A', component TestProbe, field 'layers': expected values from 0 to 31"},
+    {"zero scale", R"({"objects":[{"name":"A","scale":[1,0,1]}]})",
+     "object 'A', field 'scale': a scale of 0 on any axis cannot be undone; hide the object instead"},
+    {"negative layer", R"({"objects":[{"name":"A","layer":-1}]})", "object 'A', field 'layer': a layer is 0-31, got -1"},
 };
 
 class DocumentErrors : public ::testing::TestWithParam<BadDocument> {};
@@ -95,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentErrors, ::testing::ValuesIn(kBadDocument
                                  if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
                              return name;
                          });
+
+TEST(DocumentErrorsText, TemplateChainsPastTheDepthLimitAreRefusedWithOneMessage) {
+    // chain0 places chain1, which places chain2, ... far past any sane depth.
+    constexpr int kChain = 200;
+    for (int i = 0; i < kChain; ++i) {
+        const std::string next = i + 1 < kChain ? R"(,"children":[{"template":"@templates/test/chain)" +
+                                                      std::to_string(i + 1) + R"(.json"}])"
+                                                : "";
+        engine::ErrorContext errors(engine::ReadMode::Strict, "chain");
+        auto made = engine::Template::parse(R"({"root":{"name":"Link")" + next + "}}", errors);
+        ASSERT_TRUE(made) << errors.message();
+        engine::AssetRegistry::insert<engine::Template>("templates/test/chain" + std::to_string(i) + ".json", made);
+    }
+    engine::World world;
+    const auto result = contenttest::buildSceneText(world, R"({"objects":[{"template":"@templates/test/chain0.json"}]})");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("templates nest more than 32 deep"), std::string::npos) << result.message;
+    EXPECT_EQ(world.objectCount(), 0u);
+    for (int i = 0; i < kChain; ++i) engine::AssetRegistry::release("templates/test/chain" + std::to_string(i) + ".json");
+}
 
 TEST(DocumentErrorsText, MalformedJsonNamesItsPlace) {
     engine::World world;

@@ -22,6 +22,8 @@ public:
     std::string label;
     int count = 0;
     float speed = 1.0f;
+    int percent = 0;              // a field with a natural range
+    std::vector<int> layers;      // a list whose every element has one
     engine::Ref<engine::GameObject> other;
     engine::Ref<Probe> peer;
     engine::Ref<engine::Transform> anchor;
@@ -40,11 +42,14 @@ public:
     void SetLabel(const std::string& text) { label = text; }
     void Follow(engine::Ref<engine::GameObject> target) { other = target; }
     void Fail() { throw std::runtime_error("probe failure"); }
+    void DestroyObjectNow() { engine::destroyImmediate(gameObject()); }
 
     static void describe(engine::Fields<Probe>& f) {
         f.field("label", &Probe::label);
         f.field("count", &Probe::count);
         f.field("speed", &Probe::speed);
+        f.field("percent", &Probe::percent, engine::Range{0, 100});
+        f.field("layers", &Probe::layers, engine::Range{0, 31});
         f.field("other", &Probe::other);
         f.field("peer", &Probe::peer);
         f.field("anchor", &Probe::anchor);
@@ -56,6 +61,7 @@ public:
         f.method("SetLabel", &Probe::SetLabel);
         f.method("Follow", &Probe::Follow);
         f.method("Fail", &Probe::Fail);
+        f.method("DestroyObjectNow", &Probe::DestroyObjectNow);
     }
 
 protected:
@@ -77,6 +83,7 @@ public:
 enum class Speed { Slow, Medium, Fast };
 ENGINE_ENUM(Speed, {{"Slow", Speed::Slow}, {"Medium", Speed::Medium}, {"Fast", Speed::Fast}});
 enum class Lane { Left = -1, Middle = 0, Right = 1 }; // no names: read and written as numbers
+ENGINE_ENUM_NUMBERS(Lane);
 
 struct Voxel {
     glm::vec3 ParentPosition{0.0f};

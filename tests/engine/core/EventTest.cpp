@@ -81,4 +81,55 @@ TEST(Events, AThrowingListenerIsLoggedAndTheOthersRun) {
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "listener broke"));
 }
 
+// An event that is a member of the object a listener destroys during the raise.
+struct Doomed : engine::Component {
+    engine::Event<int> changed;
+};
+
+TEST(Events, AListenerMayDestroyTheObjectTheEventBelongsTo) {
+    engine::World world;
+    GameObject& object = GameObject::create("doomed");
+    Doomed& doomed = object.addComponent<Doomed>();
+    auto& bystander = GameObject::create("bystander").addComponent<Listener>();
+    std::vector<int> seen;
+    bystander.seen = &seen;
+    doomed.changed.add([&](int) { engine::destroyImmediate(object); });
+    doomed.changed.add(&bystander, &Listener::onValue);
+    doomed.changed.raise(4);
+    EXPECT_EQ(seen, (std::vector<int>{4}));
+}
+
+// Only the owning class raises its static event; others see the sink.
+class Launcher {
+public:
+    static inline engine::OwnedEvent<Launcher, int> launchedEvent;
+    static void launch(int stage) { launchedEvent.raise(stage); }
+    static void reset() { launchedEvent.clear(); }
+};
+
+template <class E> concept Raisable = requires(E& event) { event.raise(1); };
+static_assert(Raisable<engine::Event<int>>);
+static_assert(!Raisable<engine::OwnedEvent<Launcher, int>>);
+static_assert(!Raisable<engine::EventSink<int>>);
+
+TEST(Events, AnOwnedEventIsRaisedByItsOwnerAndHeardThroughItsSink) {
+    engine::World world;
+    engine::EventSink<int>& sink = Launcher::launchedEvent;
+    std::vector<int> seen;
+    const engine::ListenerId first = sink.add([&](int stage) { seen.push_back(stage); });
+    auto& owned = GameObject::create("listener").addComponent<Listener>();
+    owned.seen = &seen;
+    owned.label = 1;
+    sink.add(&owned, &Listener::onValue);
+    Launcher::launch(2);
+    EXPECT_EQ(seen, (std::vector<int>{2, 102}));
+    sink.remove(first);
+    sink.removeAll(owned);
+    EXPECT_EQ(sink.listenerCount(), 0u);
+    sink.add([&](int) { seen.push_back(-1); });
+    Launcher::reset();
+    Launcher::launch(3);
+    EXPECT_EQ(seen, (std::vector<int>{2, 102}));
+}
+
 } // namespace

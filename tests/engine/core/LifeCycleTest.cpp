@@ -141,6 +141,19 @@ TEST_F(LifeCycle, AnErrorInAHookEndsThatCallOnly) {
     EXPECT_EQ(calls.back(), "good.update");
 }
 
+TEST_F(LifeCycle, AHookThatDestroysItsOwnObjectAndThenThrowsIsLogged) {
+    struct SelfDestroyer : engine::Component {
+        void onUpdate() override {
+            engine::destroyImmediate(gameObject());
+            throw std::runtime_error("gone");
+        }
+    };
+    engine::LogCapture capture;
+    GameObject::create("short-lived").addComponent<SelfDestroyer>();
+    world.frame(0.01);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "gone"));
+}
+
 TEST(Refs, ReadEmptyOnceDestroyedAndThrowOnUse) {
     World world;
     GameObject& object = GameObject::create("target");
@@ -166,6 +179,59 @@ TEST(Finders, FindByTagTypeNameAndInactiveChildren) {
     EXPECT_EQ(engine::findObjectOfType<Recorder>(), nullptr);
     EXPECT_NE(engine::findObjectOfType<Recorder>(true), nullptr);
     EXPECT_EQ(ui.transform().find("Hidden"), &hidden.transform());
+}
+
+// Destroys its sibling at once from one of its hooks.
+class SiblingKiller : public engine::Component {
+public:
+    enum class When { Enable, Disable, Destroy };
+    explicit SiblingKiller(When when) : when_(when) {}
+    engine::Ref<engine::Component> victim;
+    void onEnable() override { strike(When::Enable, "killer.enable"); }
+    void onDisable() override { strike(When::Disable, "killer.disable"); }
+    void onDestroy() override { strike(When::Destroy, "killer.destroy"); }
+
+private:
+    void strike(When when, const char* call) {
+        calls.push_back(call);
+        if (when == when_ && victim) engine::destroyImmediate(*victim);
+    }
+    When when_;
+};
+
+TEST_F(LifeCycle, AHookThatDestroysASiblingAtOnceWhileTheHooksAreWalked) {
+    using When = SiblingKiller::When;
+    struct Case {
+        const char* name;
+        When when;
+        bool startActive;
+        bool killerLast; // the victim must still be ahead in the walk when it dies (removal walks backwards)
+        void (*act)(GameObject&);
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"enable on activation", When::Enable, false, false, [](GameObject& o) { o.setActive(true); },
+         {"killer.enable", "spare.create", "spare.enable"}}, // the victim was never created
+        {"disable on deactivation", When::Disable, true, false, [](GameObject& o) { o.setActive(false); },
+         {"killer.disable", "victim.disable", "victim.destroy", "spare.disable"}},
+        {"disable on removal", When::Disable, true, false, [](GameObject& o) { engine::destroyImmediate(o); },
+         {"killer.disable", "victim.disable", "victim.destroy", "spare.disable", "spare.destroy", "killer.destroy"}},
+        {"destroy on removal", When::Destroy, true, true, [](GameObject& o) { engine::destroyImmediate(o); },
+         {"victim.disable", "spare.disable", "killer.disable", "killer.destroy", "victim.destroy", "spare.destroy"}},
+    };
+    for (const Case& c : cases) {
+        World caseWorld;
+        GameObject& object = GameObject::create("host");
+        object.setActive(c.startActive);
+        SiblingKiller* killer = c.killerLast ? nullptr : &object.addComponent<SiblingKiller>(c.when);
+        Recorder& victim = object.addComponent<Recorder>("victim");
+        object.addComponent<Recorder>("spare");
+        if (!killer) killer = &object.addComponent<SiblingKiller>(c.when);
+        killer->victim = victim;
+        calls.clear();
+        c.act(object);
+        EXPECT_EQ(calls, c.expected) << c.name;
+    }
 }
 
 } // namespace

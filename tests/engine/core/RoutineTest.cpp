@@ -202,3 +202,113 @@ TEST(Routines, DelayedCallCanBeCancelled) {
 }
 
 } // namespace
+
+namespace {
+
+// A routine whose second step ends its own routine in one of the ways game code does, then goes on
+// to its next wait. Its frame must survive until that step returns (the sanitizer build reads it).
+struct StopCase {
+    const char* name;
+    void (*stop)(GameObject& object, Host& host, engine::RoutineHandle self);
+};
+
+struct Journal {
+    std::vector<std::string> lines;
+    engine::RoutineHandle self;
+};
+
+Routine stepsUntilStopped(StopCase c, GameObject* object, Host* host, Journal* journal) {
+    std::string local = "first";
+    journal->lines.push_back(local);
+    co_await wait::nextFrame();
+    c.stop(*object, *host, journal->self);
+    local = "after the stop"; // the step goes on to its next wait
+    journal->lines.push_back(local);
+    co_await wait::nextFrame();
+    journal->lines.push_back("resumed after the stop");
+}
+
+Routine nestedStep(StopCase c, GameObject* object, Host* host, Journal* journal) {
+    co_await wait::nextFrame();
+    c.stop(*object, *host, journal->self);
+    journal->lines.push_back("child after the stop");
+    co_await wait::nextFrame();
+    journal->lines.push_back("resumed after the stop");
+}
+
+Routine parentOfNested(StopCase c, GameObject* object, Host* host, Journal* journal) {
+    journal->lines.push_back("parent");
+    co_await nestedStep(c, object, host, journal);
+    journal->lines.push_back("parent resumed after the stop");
+}
+
+const StopCase stopCases[] = {
+    {"deactivates its host", [](GameObject& o, Host&, engine::RoutineHandle) { o.setActive(false); }},
+    {"destroys its host later", [](GameObject& o, Host&, engine::RoutineHandle) { engine::destroy(o); }},
+    {"destroys its host now", [](GameObject& o, Host&, engine::RoutineHandle) { engine::destroyImmediate(o); }},
+    {"destroys its component now", [](GameObject&, Host& h, engine::RoutineHandle) { engine::destroyImmediate(h); }},
+    {"stops its host's routines", [](GameObject&, Host& h, engine::RoutineHandle) { h.stopAllRoutines(); }},
+    {"stops itself", [](GameObject&, Host& h, engine::RoutineHandle self) { h.stopRoutine(self); }},
+};
+
+TEST(RoutineStops, AStepThatEndsItsOwnRoutineFinishesTheStepAndNeverResumes) {
+    for (const StopCase& c : stopCases) {
+        engine::World world;
+        GameObject& object = GameObject::create("host");
+        Host& host = object.addComponent<Host>();
+        Journal journal;
+        journal.self = host.startRoutine(stepsUntilStopped(c, &object, &host, &journal));
+        for (int i = 0; i < 4; ++i) world.frame(0.1);
+        EXPECT_EQ(journal.lines, (std::vector<std::string>{"first", "after the stop"})) << c.name;
+        EXPECT_EQ(world.runningRoutineCount(), 0u) << c.name;
+    }
+}
+
+TEST(RoutineStops, ANestedRoutineThatEndsItsHostsRoutinesTakesItsParentWithIt) {
+    for (const StopCase& c : stopCases) {
+        engine::World world;
+        GameObject& object = GameObject::create("host");
+        Host& host = object.addComponent<Host>();
+        Journal journal;
+        journal.self = host.startRoutine(parentOfNested(c, &object, &host, &journal));
+        for (int i = 0; i < 4; ++i) world.frame(0.1);
+        EXPECT_EQ(journal.lines, (std::vector<std::string>{"parent", "child after the stop"})) << c.name;
+        EXPECT_EQ(world.runningRoutineCount(), 0u) << c.name;
+    }
+}
+
+TEST(RoutineStops, AWaitConditionThatDeactivatesItsHostEndsTheRoutine) {
+    engine::World world;
+    GameObject& object = GameObject::create("host");
+    Host& host = object.addComponent<Host>();
+    bool resumed = false;
+    host.startRoutine([](GameObject* o, bool* r) -> Routine {
+        // The condition lives in the frame; it reads its own state after the host went inactive.
+        co_await wait::until([o, checks = 0]() mutable {
+            o->setActive(false);
+            return ++checks > 0;
+        });
+        *r = true;
+    }(&object, &resumed));
+    world.frame(0.1);
+    world.frame(0.1);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(world.runningRoutineCount(), 0u);
+}
+
+TEST(RoutineStops, AThrowingWaitConditionEndsItsRoutineWithAnError) {
+    engine::World world;
+    engine::LogCapture capture;
+    auto& host = GameObject::create("host").addComponent<Host>();
+    bool resumed = false;
+    host.startRoutine([](bool* r) -> Routine {
+        co_await wait::until([]() -> bool { throw std::runtime_error("condition broke"); });
+        *r = true;
+    }(&resumed));
+    for (int i = 0; i < 3; ++i) world.frame(0.1);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(world.runningRoutineCount(), 0u);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "condition broke"));
+}
+
+} // namespace

@@ -79,4 +79,21 @@ TEST_F(SceneLoad, TheLogNamesEachSceneAsItBecomesActive) {
     EXPECT_TRUE(capture.contains(engine::LogLevel::Info, "Scene 'B' is active"));
 }
 
+TEST_F(SceneLoad, AChildKeptAcrossLoadsLeavesItsParentBehind) {
+    ASSERT_TRUE(world.loadSceneNow("A"));
+    GameObject& parent = *GameObject::find("a1");
+    parent.transform().setPosition({1, 2, 3});
+    GameObject& child = GameObject::create("kept child");
+    child.transform().setParent(&parent.transform(), false);
+    child.transform().setLocalPosition({0, 1, 0});
+    engine::keepAcrossSceneLoads(child);
+    EXPECT_EQ(child.transform().parent(), nullptr);
+    engine::Ref<GameObject> oldParent(parent);
+    world.loadScene("B");
+    world.frame(0.1);
+    EXPECT_FALSE(oldParent);
+    EXPECT_EQ(GameObject::find("kept child"), &child);
+    EXPECT_EQ(child.transform().position(), glm::vec3(1, 3, 3));
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using engine::GameObject;
@@ -94,6 +96,16 @@ TEST(Random, RangesAndSeeds) {
     }
     EXPECT_EQ(a.range(4, 4), 4);
     EXPECT_EQ(a.range(1.5f, 1.5f), 1.5f);
+}
+
+TEST(Math, Clamp01ReadsNaNAsZero) {
+    struct Case {
+        float in, out;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{nan, 0}, Case{-nan, 0}, Case{inf, 1}, Case{-inf, 0}, Case{0.25f, 0.25f}, Case{-2, 0}})
+        EXPECT_EQ(engine::math::clamp01(c.in), c.out) << c.in;
+    EXPECT_EQ(engine::math::lerp(2.0f, 4.0f, nan), 2.0f);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/MissingPrerequisite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RichText.h"
@@ -63,7 +64,7 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         font_ = Font::defaultFont();
-        if (!font_) GTEST_SKIP() << "DejaVu fonts are not installed";
+        if (!font_) WAKEFIRE_MISSING_PREREQUISITE("DejaVu fonts are not installed");
     }
     TextLayoutResult lay(std::string_view text, TextAlignment alignment, bool wrap = false, glm::vec2 box = {400, 200}) {
         TextStyle style;
@@ -108,7 +109,7 @@ TEST_F(TextLayoutTest, WrappingBreaksAtSpacesAndNewlinesAlwaysBreak) {
 }
 
 TEST(TextMesh3D, RebuildsWhenTheTextChangesAndShowsOnlyVisibleLetters) {
-    if (!Font::defaultFont()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    if (!Font::defaultFont()) WAKEFIRE_MISSING_PREREQUISITE("DejaVu fonts are not installed");
     World world;
     TextMesh3D& text = GameObject::create("Label").addComponent<TextMesh3D>();
     text.text = "<incr>x15.0</incr>";
@@ -125,7 +126,7 @@ TEST(TextMesh3D, RebuildsWhenTheTextChangesAndShowsOnlyVisibleLetters) {
 }
 
 TEST(TextAnimation, BouncingLettersRiseAndFallAndGrowingLettersGrowThenHold) {
-    if (!Font::defaultFont()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    if (!Font::defaultFont()) WAKEFIRE_MISSING_PREREQUISITE("DejaVu fonts are not installed");
     TextStyle style;
     style.fontSize = 40;
     const auto layout = layoutText(*Font::defaultFont(), "<bounce>ab</bounce><incr>cd</incr>", style, {}, {});

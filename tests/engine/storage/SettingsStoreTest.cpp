@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <bit>
@@ -39,7 +40,65 @@ std::string integrityCheck(const std::filesystem::path& file) {
     return result;
 }
 
+// Another process's connection holding the file in exclusive locking mode: nobody else can read or
+// set up the file until it lets go.
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &database_);
+        sqlite3_exec(database_,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS settings(key BLOB PRIMARY KEY NOT NULL,"
+                     " kind INTEGER NOT NULL, value) WITHOUT ROWID; PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                     " INSERT INTO settings VALUES(CAST('held' AS BLOB), 0, 1);",
+                     nullptr, nullptr, nullptr);
+    }
+    ~ExclusiveHolder() { release(); }
+    void release() {
+        if (!database_) return;
+        sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(database_);
+        database_ = nullptr;
+    }
+
+private:
+    sqlite3* database_ = nullptr;
+};
+
 } // namespace
+
+TEST(SettingsStore, AFileLockedForAMomentAtStartIsWaitedFor) {
+    TempFolder temp;
+    const std::filesystem::path file = temp / "settings.db";
+    ExclusiveHolder holder(file);
+    std::thread releaser([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800)); // longer than the old half-second wait
+        holder.release();
+    });
+    SettingsStore store(file, {std::chrono::milliseconds(3000), std::chrono::milliseconds(1000)});
+    releaser.join();
+    EXPECT_TRUE(store.isOpen());
+    store.setInt("after", 7);
+    EXPECT_EQ(store.getInt("after"), 7);
+    EXPECT_EQ(store.getInt("held"), 1);
+}
+
+TEST(SettingsStore, AStoreThatCouldNotOpenLogsEveryLostWriteAndOpensOnceTheLockIsGone) {
+    TempFolder temp;
+    const std::filesystem::path file = temp / "settings.db";
+    auto holder = std::make_unique<ExclusiveHolder>(file);
+    engine::LogCapture capture;
+    SettingsStore store(file, {std::chrono::milliseconds(50), std::chrono::milliseconds(0)});
+    EXPECT_FALSE(store.isOpen());
+    store.setInt("lost", 1);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "cannot write 'lost'")) << "never dropped silently";
+    holder.reset();
+    store.setInt("kept", 2);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.getInt("kept"), 2);
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("kept"), 2);
+    EXPECT_FALSE(reopened.hasKey("lost"));
+}
 
 TEST(SettingsStore, TypedValuesRoundTrip) {
     TempFolder temp;
@@ -283,7 +342,7 @@ TEST(SettingsStore, AnUnopenableFileLogsAndFallsBackToDefaults) {
 TEST(SettingsStore, AWriteThatSqliteRefusesIsLoggedNotThrown) {
     TempFolder temp;
     std::filesystem::path file = temp / "settings.db";
-    SettingsStore store(file);
+    SettingsStore store(file, {std::chrono::milliseconds(100), std::chrono::milliseconds(0)});
     store.setInt("kept", 1);
     // Another connection holds the write lock for longer than the busy timeout.
     sqlite3* other = nullptr;

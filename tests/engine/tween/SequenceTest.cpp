@@ -159,4 +159,57 @@ TEST_F(SequenceTest, SequencesNestInSequences) {
     EXPECT_EQ(events, (std::vector<std::string>{"3 inner first", "3 inner callback", "4 outer last"}));
 }
 
+TEST_F(SequenceTest, ASequenceEndsSilentlyOnceTheTargetsOfAllItsTweensAreDestroyed) {
+    struct Case {
+        const char* name;
+        bool destroyBoth;
+        bool nested; // the tweens sit in a sequence inside the sequence
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"both targets gone", true, false, {}},
+        {"both targets gone, nested", true, true, {}},
+        {"one target left", false, false, {"6 callback", "6 done", "6 killed"}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        GameObject& first = GameObject::create("first");
+        GameObject& second = GameObject::create("second");
+        Sequence steps = tween::sequence()
+                             .append(tween::moveX(first.transform(), 1.0f, 0.2f))
+                             .append(tween::moveX(second.transform(), 1.0f, 0.2f));
+        Sequence outer = c.nested ? tween::sequence().append(steps) : steps;
+        outer.appendInterval(0.2f).appendCallback(note("callback")).onComplete(note("done")).onKill(note("killed"));
+        const long startFrame = Time::frameCount();
+        frames(1);
+        destroy(first);
+        if (c.destroyBoth) destroy(second);
+        frames(8);
+        std::vector<std::string> relative;
+        for (const std::string& event : events) // frame numbers counted from the start of the case
+            relative.push_back(std::to_string(std::stol(event) - startFrame) + event.substr(event.find(' ')));
+        EXPECT_EQ(relative, c.expected) << c.name;
+        EXPECT_FALSE(outer.isActive()) << c.name;
+    }
+}
+
+TEST_F(SequenceTest, ACallbackWithAnOwnerIsSkippedOnceTheOwnerIsDestroyed) {
+    struct Counter : Component {
+        int calls = 0;
+    };
+    GameObject& owner = GameObject::create("owner");
+    auto& counter = owner.addComponent<Counter>();
+    int plainCalls = 0;
+    Sequence sequence = tween::sequence()
+                            .appendInterval(0.2f)
+                            .appendCallback(counter, [&counter] { ++counter.calls; })
+                            .insertCallback(0.3f, counter, [&counter] { ++counter.calls; })
+                            .appendCallback([&] { ++plainCalls; });
+    frames(1);
+    destroyImmediate(counter);
+    frames(4);
+    EXPECT_EQ(plainCalls, 1);
+    EXPECT_TRUE(sequence.isComplete());
+}
+
 } // namespace

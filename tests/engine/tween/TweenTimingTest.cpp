@@ -58,29 +58,45 @@ TEST_F(TweenTest, EndsOnTheFrameItsTimeIsReachedAndNotBefore) {
     }
 }
 
-TEST_F(TweenTest, ATweenCreatedBeforeTheTweenUpdateMovesInThatFrame) {
-    auto& hook = object.addComponent<FrameHook>();
-    Transform& early = GameObject::create("early").transform();
-    Transform& late = GameObject::create("late").transform();
-    Transform& chained = GameObject::create("chained").transform();
-    world.frame(0.1); // starts the hook
-
-    hook.inUpdate = [&] {
-        tween::moveX(early, 1.0f, 1.0f).ease(Ease::Linear).onComplete([] {});
-        // Created from a tween callback during the tween update: moves from the next frame.
-        tween::moveX(chained, 0.0f, 0.1f).onComplete(
-            [&] { tween::moveY(chained, 1.0f, 1.0f).ease(Ease::Linear); });
-    };
-    hook.inLateUpdate = [&] { tween::moveX(late, 1.0f, 1.0f).ease(Ease::Linear); };
-    world.frame(0.1);
-    EXPECT_NEAR(early.position().x, 0.1f, 1e-5f);
-    EXPECT_FLOAT_EQ(late.position().x, 0.0f);
-    EXPECT_FLOAT_EQ(chained.position().y, 0.0f);
-
-    world.frame(0.1);
-    EXPECT_NEAR(early.position().x, 0.2f, 1e-5f);
-    EXPECT_NEAR(late.position().x, 0.1f, 1e-5f);
-    EXPECT_NEAR(chained.position().y, 0.1f, 1e-5f);
+// Wherever in the frame they are started, a tween and a wait of the same length end together.
+TEST_F(TweenTest, ATweenAndAWaitOfTheSameLengthStartedTogetherEndOnTheSameFrame) {
+    enum class Where { BetweenFrames, Update, Routine, LateUpdate, TweenCallback };
+    const std::pair<const char*, Where> cases[] = {{"between frames", Where::BetweenFrames},
+                                                   {"frame call", Where::Update},
+                                                   {"routine step", Where::Routine},
+                                                   {"late frame call", Where::LateUpdate},
+                                                   {"tween callback", Where::TweenCallback}};
+    for (const auto& [name, where] : cases) {
+        World caseWorld;
+        GameObject& hookObject = GameObject::create("hook");
+        auto& hook = hookObject.addComponent<FrameHook>();
+        auto& host = hookObject.addComponent<Host>();
+        Transform& moved = GameObject::create("moved").transform();
+        caseWorld.frame(0.1); // starts the components
+        long tweenEnded = -1, waitEnded = -1;
+        const auto startBoth = [&] {
+            tween::moveX(moved, 1.0f, 0.5f).onComplete([&] { tweenEnded = Time::frameCount(); });
+            host.startRoutine([](long* ended) -> engine::Routine {
+                co_await wait::seconds(0.5);
+                *ended = Time::frameCount();
+            }(&waitEnded));
+        };
+        switch (where) {
+        case Where::BetweenFrames: startBoth(); break;
+        case Where::Update: hook.inUpdate = startBoth; break;
+        case Where::LateUpdate: hook.inLateUpdate = startBoth; break;
+        case Where::Routine:
+            host.startRoutine([](std::function<void()> start) -> engine::Routine {
+                co_await wait::nextFrame();
+                start();
+            }(startBoth));
+            break;
+        case Where::TweenCallback: tween::moveY(moved, 1.0f, 0.1f).onComplete(startBoth); break;
+        }
+        for (int i = 0; i < 10; ++i) caseWorld.frame(0.1);
+        EXPECT_GT(tweenEnded, 0) << name;
+        EXPECT_EQ(tweenEnded, waitEnded) << name;
+    }
 }
 
 TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensButNotUnscaledOnes) {
@@ -261,6 +277,36 @@ TEST_F(TweenTest, RewindByIdReturnsStartedTweensToTheirStartAndKillByIdStopsOnly
 
     punched.play(); // killed: does nothing
     EXPECT_FALSE(punched.isActive());
+}
+
+TEST_F(TweenTest, ARewoundTweenNoHandleCanReachIsReleased) {
+    // The way a punch button repeats: rewind the last punch, start a new one.
+    for (int i = 0; i < 200; ++i) {
+        tween::rewindById(1);
+        tween::punchScale(transform, glm::vec3(0.2f), 0.5f).id(1);
+        frames(1);
+    }
+    EXPECT_EQ(tween::runningCount(), 1);
+    EXPECT_EQ(tween::rewindById(1), 1);
+    EXPECT_EQ(tween::runningCount(), 0);
+    tweentest::expectNear(transform.localScale(), glm::vec3(1.0f));
+
+    // A released tween no longer answers to its id: the object has moved on.
+    transform.setLocalScale(glm::vec3(2.0f));
+    Transform& other = GameObject::create("other").transform();
+    tween::punchScale(other, glm::vec3(0.2f), 0.5f).id(1);
+    frames(1);
+    tween::rewindById(1);
+    tweentest::expectNear(transform.localScale(), glm::vec3(2.0f));
+
+    // One a handle still holds stays, paused at its start, and can play on.
+    Tween kept = tween::moveX(other, 1.0f, 1.0f).id(2);
+    frames(2);
+    tween::rewindById(2);
+    EXPECT_TRUE(kept.isActive());
+    kept.play();
+    frames(1);
+    EXPECT_GT(other.position().x, 0.0f);
 }
 
 TEST_F(TweenTest, RestartByIdRunsEveryTweenWithTheIdFromItsStartAgain) {

@@ -1,3 +1,4 @@
+#include "support/MissingPrerequisite.h"
 #include "UiFixture.h"
 
 #include "engine/core/Log.h"
@@ -18,7 +19,7 @@ float firstLetterHeight(Text& text) {
 }
 
 TEST_F(TextAnimationPlayerTest, ShowingTextReplaysItsTagsFromTheStart) {
-    if (!Font::defaultFont()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    if (!Font::defaultFont()) WAKEFIRE_MISSING_PREREQUISITE("DejaVu fonts are not installed");
     RectTransform& rect = element("Money", {600, 200});
     Text& text = rect.gameObject().addComponent<Text>();
     TextAnimationPlayer& player = rect.gameObject().addComponent<TextAnimationPlayer>();

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -63,6 +66,29 @@ TEST_F(ButtonTest, NotInteractableOrSwitchedOffByAGroupItDoesNotClick) {
     tap(kCentre);
     EXPECT_EQ(clicks_, 1);
     EXPECT_EQ(image_->color, Color::white()) << "tints never touch the graphic's own colour";
+}
+
+TEST_F(ButtonTest, ALiftAndANewPressInOneFrameAreTwoTaps) {
+    press(kCentre);
+    feed_.release(0, kCentre);
+    feed_.press(0, kCentre);
+    frame();
+    EXPECT_EQ(clicks_, 1);
+    release(kCentre);
+    frame();
+    EXPECT_EQ(clicks_, 2);
+}
+
+TEST_F(ButtonTest, ACancelledTouchDoesNotClick) {
+    press(kCentre);
+    feed_.cancelAll(); // the window lost focus while the button was held
+    frame();
+    EXPECT_FALSE(button_->isPressed());
+    EXPECT_EQ(image_->tint(), button_->colors.normal);
+    frame();
+    EXPECT_EQ(clicks_, 0);
+    tap(kCentre);
+    EXPECT_EQ(clicks_, 1);
 }
 
 TEST_F(ButtonTest, TintsWhilePressed) {
@@ -206,6 +232,70 @@ TEST_F(ScrollTest, AScrollIsNotATapOnTheRowUnderIt) {
     EXPECT_EQ(clicks_, 0);
     tap({540, 960 + 200 - 50});
     EXPECT_EQ(clicks_, 1);
+}
+
+// Rows below the viewport (its bottom is at y = 760) stay out of reach and out of sight until scrolled in.
+class MaskedScrollTest : public ScrollTest {
+protected:
+    MaskedScrollTest() {
+        addRow("Cut row", -375, nullptr);         // 735..835: the viewport's bottom edge cuts it
+        addRow("Hidden row", -650, &hiddenClicks_); // 460..560: wholly below the viewport
+    }
+    void addRow(const char* name, float y, int* clicks) {
+        RectTransform& row = element(name, {600, 100}, {0, y}, &content_->gameObject());
+        row.anchorMin = row.anchorMax = {0.5f, 1.0f};
+        row.gameObject().addComponent<Image>().color = Color{1, 0, 0, 1};
+        if (clicks) row.gameObject().addComponent<Button>().onClick.add([clicks] { ++*clicks; });
+    }
+    // The canvas's geometry as drawn.
+    std::vector<glm::vec3> drawnVertices() {
+        std::vector<CanvasDraw> draws;
+        ui_->collectCanvases(draws);
+        std::vector<glm::vec3> vertices;
+        for (const CanvasDraw& draw : draws)
+            for (std::uint32_t index : draw.mesh->indices) vertices.push_back(draw.mesh->vertices[index]);
+        return vertices;
+    }
+    int hiddenClicks_ = 0;
+};
+
+TEST_F(MaskedScrollTest, RowsOutsideTheViewportAreNeitherHitNorDrawn) {
+    tap({540, 510});
+    EXPECT_EQ(hiddenClicks_, 0) << "a row below the viewport is not hit";
+    EXPECT_FALSE(EventSystem::isPointerOverUI(glm::vec2(540, 510)));
+    float lowest = 1e9f, highest = -1e9f;
+    for (const glm::vec3& v : drawnVertices()) {
+        lowest = std::min(lowest, v.y);
+        highest = std::max(highest, v.y);
+        EXPECT_GE(v.x, 240.0f - 1e-3f);
+        EXPECT_LE(v.x, 840.0f + 1e-3f);
+    }
+    EXPECT_NEAR(lowest, 760.0f, 1e-3f) << "the cut row ends at the viewport's edge";
+    EXPECT_NEAR(highest, 1160.0f, 1e-3f);
+
+    scroll_->setNormalizedPosition({0, 400.0f / 600.0f}); // content up by 400: the hidden row is at 860..960
+    tap({540, 910});
+    EXPECT_EQ(hiddenClicks_, 1);
+    tap({540, 1110 + 400});
+    EXPECT_EQ(clicks_, 0) << "the top row went up out of the viewport";
+}
+
+TEST_F(UiTest, ANaNFillAmountReadsAsAnEmptyImage) {
+    Image& image = element("Bar", {400, 40}).gameObject().addComponent<Image>();
+    image.type = ImageType::Filled;
+    image.fillMethod = FillMethod::Horizontal;
+    for (const float amount : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()}) {
+        image.setFillAmount(amount);
+        EXPECT_EQ(image.fillAmount(), 0.0f);
+        Mesh mesh;
+        image.populateMesh(mesh, glm::mat4(1.0f), Color::white());
+        EXPECT_TRUE(mesh.vertices.empty());
+    }
+    image.fillMethod = FillMethod::Radial360;
+    image.setFillAmount(std::numeric_limits<float>::infinity());
+    Mesh full;
+    image.populateMesh(full, glm::mat4(1.0f), Color::white());
+    for (const glm::vec3& v : full.vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/MissingPrerequisite.h"
 #include "engine/voxel/VoxelModel.h"
 
 #include "engine/content/AssetRegistry.h"
@@ -75,7 +76,7 @@ TEST(VoxelModel, ModelsLoadThroughTheAssetRegistryByPath) {
 // Every shipped model must parse and stay small enough to draw many of.
 TEST(VoxelModel, EveryShippedModelLoads) {
     const auto folder = engine::Resources::contentRoot() / "models";
-    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no content/models";
+    if (!std::filesystem::exists(folder)) WAKEFIRE_MISSING_PREREQUISITE("no content/models");
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string file = entry.path().filename().string();

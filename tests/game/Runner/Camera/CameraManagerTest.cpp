@@ -89,7 +89,7 @@ TEST_F(RunnerCamera, TheRunStartWidensTheViewAndDropsTheLookAhead) {
     stillBoat({0, 0, 0});
     CameraManager& manager = addCamera(CameraAnglePreset::Behind, false);
     frames(1);
-    InputManager::gameStartedEvent.raise();
+    engine::GameObject::create("Input").addComponent<InputManager>().StartGame();
     EXPECT_FLOAT_EQ(manager.m_LookAtOffset.z, 0.0f);
     seconds(1.0);
     EXPECT_GT(camera->fieldOfView, 40.0f);

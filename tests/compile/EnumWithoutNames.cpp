@@ -1,0 +1,12 @@
+// Must not compile: a content field whose enum says neither its names nor that it is a plain number.
+#include "engine/content/Fields.h"
+
+namespace probe {
+enum class Colour { Red, Green };
+struct Paint {
+    Colour colour = Colour::Red;
+    static void describe(engine::Fields<Paint>& f) { f.field("colour", &Paint::colour); }
+};
+} // namespace probe
+
+const engine::TypeDescription& paintDescription() { return engine::descriptionOf<probe::Paint>(); }

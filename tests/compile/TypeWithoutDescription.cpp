@@ -1,0 +1,10 @@
+// Must not compile: describing a type that has no description visible here.
+#include "engine/content/Fields.h"
+
+namespace probe {
+struct Undescribed {
+    int value = 0;
+};
+} // namespace probe
+
+const engine::TypeDescription& undescribed() { return engine::descriptionOf<probe::Undescribed>(); }
