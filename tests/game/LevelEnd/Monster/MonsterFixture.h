@@ -190,6 +190,11 @@ protected:
         return m ? m->gameObject().getComponent<engine::FractureRoot>() : nullptr;
     }
     float money() const { return GameManager::instance->GetResource(0); }
+    // The level manager's way out (raises gotoNextScene a moment later) and the frames that follow.
+    void leaveLevel() {
+        levelManager->GotoNextSceneFail();
+        seconds(0.3);
+    }
     void frames(int count) {
         for (int i = 0; i < count; ++i) world.frame(kFrame);
     }

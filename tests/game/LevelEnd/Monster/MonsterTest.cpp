@@ -75,8 +75,7 @@ TEST_F(MonsterState, TheMonsterCollapsesAtTenUnitsPaysAndMakesWayForTheNext) {
     seconds(4.0);
     EXPECT_FLOAT_EQ(flown, 1.0f) << "and it ends where it was going";
 
-    Quirn::Common::LevelManager::gotoNextScene.raise();
-    frames(3);
+    leaveLevel();
     EXPECT_EQ(monster(), nullptr) << "the collapsed monster is removed at the scene change";
     EXPECT_FALSE(std::filesystem::exists(SaveLoadSystem::MonsterPath(kName))) << "and not saved";
     EXPECT_EQ(scenes->loaded, (std::vector<std::string>{"TransitionSceneCube"}));
@@ -88,7 +87,7 @@ TEST_F(MonsterState, TheChunksStillAttachedAreSavedAtTheSceneChange) {
     // Hit in the very frame the level is left: still attached, one voxel short.
     Chunk& hit = *chunkAt({0, 0, 40});
     hit.CountDestroyedVoxels(hit.transform().position() + glm::vec3(kPitch), 0.5f);
-    Quirn::Common::LevelManager::gotoNextScene.raise();
+    monster()->SaveMonster(); // what the level's way out calls
     frames(3);
     const auto saved = SaveLoadSystem::LoadMonster(kName);
     ASSERT_TRUE(saved.has_value());
@@ -103,8 +102,7 @@ TEST_F(MonsterState, TheChunksStillAttachedAreSavedAtTheSceneChange) {
 }
 
 TEST_F(MonsterState, AMonsterNeverHitIsNotSaved) {
-    Quirn::Common::LevelManager::gotoNextScene.raise();
-    frames(2);
+    leaveLevel();
     EXPECT_FALSE(std::filesystem::exists(SaveLoadSystem::MonsterPath(kName)));
     EXPECT_EQ(scenes->loaded, (std::vector<std::string>{"TransitionSceneCube"}));
 }
@@ -114,8 +112,7 @@ TEST_F(MonsterState, AFailedSaveStillLeavesTheLevel) {
     seconds(1.1);
     std::filesystem::create_directories(SaveLoadSystem::MonsterPath(kName)); // a folder where the file goes
     engine::LogCapture capture;
-    Quirn::Common::LevelManager::gotoNextScene.raise();
-    frames(3);
+    leaveLevel();
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "saving the monster"));
     EXPECT_EQ(scenes->loaded, (std::vector<std::string>{"TransitionSceneCube"}));
 }
