@@ -37,6 +37,7 @@ void QuantityBar::describe(engine::Fields<QuantityBar>& f) {
     f.field("frameColor", &QuantityBar::frameColor);
     f.field("labelColor", &QuantityBar::labelColor);
     f.field("label", &QuantityBar::label);
+    f.field("suffix", &QuantityBar::suffix);
     f.field("showNumber", &QuantityBar::showNumber);
     f.method("SetQuantity", &QuantityBar::SetQuantity);
 }
@@ -86,7 +87,7 @@ void QuantityBar::Show() {
         const int shown = static_cast<int>(std::ceil(std::clamp(quantity_, 0.0f, maxQuantity)));
         std::string text = label;
         if (showNumber && !text.empty()) text += ' ';
-        if (showNumber) text += std::to_string(shown);
+        if (showNumber) text += std::to_string(shown) + suffix;
         text_->setText(text);
     }
 }

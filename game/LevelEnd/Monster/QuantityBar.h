@@ -22,6 +22,7 @@ public:
     engine::Color frameColor{0.04f, 0.04f, 0.07f, 1.0f};
     engine::Color labelColor{1.0f, 1.0f, 1.0f, 1.0f};
     std::string label = "HP";
+    std::string suffix;
     bool showNumber = true;
 
     static void describe(engine::Fields<QuantityBar>& f);

@@ -21,10 +21,13 @@
 #include "engine/geometry/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <fmt/format.h>
+
+#include <map>
 
 using Quirn::Common::GameManager;
 using Quirn::Common::MonsterData;
@@ -51,6 +54,7 @@ void VoxelizedMesh::describe(engine::Fields<VoxelizedMesh>& f) {
     f.field("voxelsPerFrame", &VoxelizedMesh::voxelsPerFrame);
     f.field("progressBar", &VoxelizedMesh::progressBar);
     f.field("chunkDensity", &VoxelizedMesh::chunkDensity);
+    f.field("palette", &VoxelizedMesh::palette);
 }
 
 void VoxelizedMesh::onStart() {
@@ -90,8 +94,18 @@ glm::vec2 VoxelizedMesh::ConvertPixelsToUVCoordinates(int x, int y, int textureW
 }
 
 std::shared_ptr<engine::Material> VoxelizedMesh::SharedMaterial() const {
-    const auto* renderer = gameObject().getComponent<engine::MeshRenderer>();
-    return renderer ? renderer->sharedMaterial() : nullptr;
+    if (const auto* renderer = gameObject().getComponent<engine::MeshRenderer>(); renderer && renderer->sharedMaterial())
+        return renderer->sharedMaterial();
+    if (!palette) return nullptr;
+    static std::map<const engine::Texture*, std::shared_ptr<engine::Material>> made;
+    auto& material = made[palette.get()];
+    if (!material) {
+        material = engine::Material::create(engine::Color::white(), engine::ShaderKind::Lit);
+        material->name = "MonsterVoxels";
+        material->texture = palette;
+        material->vertexColors = true; // the face shading
+    }
+    return material;
 }
 
 Monster& VoxelizedMesh::CreateRoot() {

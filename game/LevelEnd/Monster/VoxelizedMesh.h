@@ -16,6 +16,7 @@ class GameObject;
 class Material;
 class ParticleSystem;
 class Template;
+class Texture;
 } // namespace engine
 
 class Monster;
@@ -60,6 +61,9 @@ public:
     std::shared_ptr<engine::Template> progressBar;
     // A freed chunk's mass per unit of its bounding volume: light enough that the blast lifts it.
     float chunkDensity = 12.0f;
+    // The colour table the voxels' texture coordinates look up, when the builder has no material of
+    // its own: every monster built from it shares one lit material.
+    std::shared_ptr<engine::Texture> palette;
 
     static constexpr int kMonsterLayer = 15;
     static constexpr int kProgressFrames = 3;

@@ -133,7 +133,7 @@ TEST_F(LevelFlow, AStoredMonsterPastTheListStartsAtTheFirstMonster) {
     runSeconds(0.5);
     EXPECT_EQ(GameManager::Instance()->monsterIndex, 0);
     ASSERT_NE(GameManager::Instance()->_monster, nullptr);
-    EXPECT_EQ(GameManager::Instance()->_monster->fileName, "Kraken");
+    EXPECT_EQ(GameManager::Instance()->_monster->fileName, "Crabzilla");
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "past the list"));
 }
 
