@@ -64,11 +64,13 @@ glm::vec2 Palette::uvOf(int index) {
 }
 
 std::vector<unsigned char> Palette::png() {
-    // Texture rows go top to bottom in the file; the renderer samples v = 0 at the first row.
+    // v runs up the picture (v = 0 is its bottom row), while the file stores rows top first.
     std::vector<unsigned char> pixels(kSide * kSide * 4, 255);
     for (int i = 0; i < kSide * kSide; ++i) {
         const auto& rgb = kEntries[i < kCount ? i : 0].rgb;
-        for (int c = 0; c < 3; ++c) pixels[static_cast<std::size_t>(i * 4 + c)] = rgb[static_cast<std::size_t>(c)];
+        const int row = kSide - 1 - i / kSide, column = i % kSide;
+        for (int c = 0; c < 3; ++c)
+            pixels[static_cast<std::size_t>((row * kSide + column) * 4 + c)] = rgb[static_cast<std::size_t>(c)];
     }
     int length = 0;
     unsigned char* encoded = stbi_write_png_to_mem(pixels.data(), kSide * 4, kSide, kSide, 4, &length);

@@ -53,7 +53,8 @@ void ChunkBatcher::Refresh() {
         const Key key{parent, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z)};
         Batch& batch = batchFor(key, *parent);
         if (batch.members.empty())
-            if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>(); drawn && !drawn->sharedMaterial())
+            if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>();
+                drawn && drawn->sharedMaterial() != renderer->sharedMaterial())
                 drawn->setSharedMaterial(renderer->sharedMaterial());
         batch.members.push_back(&chunk->gameObject());
         batch.pending = mix(mix(mix(batch.pending, reinterpret_cast<std::uintptr_t>(chunk)), chunk->mesh()->uid()),

@@ -60,7 +60,7 @@ void QuantityBar::Build() {
     label.transform().setLocalPosition({0, 0, -0.15f});
     label.setLayer(gameObject().layer());
     auto& text = label.addComponent<engine::TextMesh3D>();
-    text.fontSize = size.y * 9.0f;
+    text.fontSize = size.y * 10.0f;
     text.color = labelColor;
     text_ = text;
 }

@@ -104,6 +104,7 @@ std::shared_ptr<engine::Material> VoxelizedMesh::SharedMaterial() const {
         material->name = "MonsterVoxels";
         material->texture = palette;
         material->vertexColors = true; // the face shading
+        material->fog = false;         // the monster is the fight's subject: it stays bright at any distance
     }
     return material;
 }
