@@ -53,7 +53,7 @@ void VoxelizedMesh::describe(engine::Fields<VoxelizedMesh>& f) {
     f.field("unyieldSize", &VoxelizedMesh::unyieldSize);
     f.field("voxelsPerFrame", &VoxelizedMesh::voxelsPerFrame);
     f.field("progressBar", &VoxelizedMesh::progressBar);
-    f.field("chunkDensity", &VoxelizedMesh::chunkDensity);
+    f.field("chunkMass", &VoxelizedMesh::chunkMass);
     f.field("palette", &VoxelizedMesh::palette);
 }
 
@@ -147,7 +147,7 @@ engine::FractureRoot& VoxelizedMesh::AddRigid(engine::GameObject& root) {
     auto& rigid = root.addComponent<engine::FractureRoot>();
     rigid.activateByImpact = true;
     rigid.activateByConnectivity = true;
-    rigid.fragmentDensity = chunkDensity;
+    rigid.fragmentMass = chunkMass;
     return rigid;
 }
 

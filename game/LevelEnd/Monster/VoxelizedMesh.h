@@ -59,8 +59,8 @@ public:
     int voxelsPerFrame = 4000;
     // Shown while a build takes more than a few frames; none if empty.
     std::shared_ptr<engine::Template> progressBar;
-    // A freed chunk's mass per unit of its bounding volume: light enough that the blast lifts it.
-    float chunkDensity = 12.0f;
+    // A freed chunk's mass: the blast's impulse then lifts every chunk alike, a few units up.
+    float chunkMass = 300.0f;
     // The colour table the voxels' texture coordinates look up, when the builder has no material of
     // its own: every monster built from it shares one lit material.
     std::shared_ptr<engine::Texture> palette;
