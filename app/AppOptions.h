@@ -2,8 +2,10 @@
 #include "engine/app/DriverOptions.h"
 #include "engine/services/LocalPublishingSdk.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace wakefire {
@@ -28,6 +30,10 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool demo = false;         // the renderer's test scene instead of the game
+    // Headless runs keep their own UTC clock, moving with their frames from this moment (--utc-start),
+    // so a run with the same seed meets the same dates; windowed runs read the real clock.
+    std::optional<std::chrono::sys_seconds> utcStart;
+    static constexpr std::chrono::sys_seconds kHeadlessUtcStart{std::chrono::sys_days{std::chrono::year{2026} / 1 / 1}};
 
     double frameDelta() const { return driverOptions().frameDelta(); }
     engine::DriverOptions driverOptions() const { return {windowWidth, windowHeight, fixedDelta}; }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "engine/core/UtcClock.h"
+
 #include <CLI/CLI.hpp>
 
 namespace {
@@ -36,6 +38,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     CLI::App app{"Wakefire"};
     std::vector<std::string> remotes;
     std::string window;
+    std::string utcStart;
 
     app.add_flag("--headless", o.headless, "Run with no window and no GL");
     app.add_option("--scene", o.scene, "Start in this scene instead of the boot scene");
@@ -53,6 +56,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--ads", o.ads, "Rewarded videos: watch, skip or none")->check(CLI::IsMember({"watch", "skip", "none"}));
     app.add_option("--window", window, "Window size WxH");
     app.add_flag("--demo", o.demo, "Show the renderer's test scene");
+    app.add_option("--utc-start", utcStart,
+                   "Headless runs: the UTC time the run's clock starts at, e.g. 2026-01-01T00:00:00Z (the default)");
 
     auto* save = app.add_subcommand("save", "Inspect or write a save file");
     save->require_subcommand(1);
@@ -83,6 +88,19 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
         std::fprintf(stderr, "--window expects WxH (64..8192), got '%s'\n", window.c_str());
         exitCode = 2;
         return std::nullopt;
+    }
+    if (!utcStart.empty()) {
+        o.utcStart = engine::UtcClock::parse(utcStart);
+        if (!o.utcStart) {
+            std::fprintf(stderr, "--utc-start expects a UTC time like 2026-01-01T00:00:00Z, got '%s'\n", utcStart.c_str());
+            exitCode = 2;
+            return std::nullopt;
+        }
+        if (!o.headless) {
+            std::fprintf(stderr, "--utc-start is for headless runs; a window shows the real time\n");
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (show->parsed()) command.mode = CommandLine::Mode::SaveShow;
     if (write->parsed()) command.mode = CommandLine::Mode::SaveWrite;

@@ -1,12 +1,14 @@
 #include "GameRunner.h"
 
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/RaceBot.h"
 #include "autoplay/RunReport.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/UtcClock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ControllerRumble.h"
@@ -72,6 +74,7 @@ int runGame(const wakefire::AppOptions& options) {
     const auto claim = engine::DataFolderLock::acquire(engine::DataFolder::path());
     if (!claim) return 3;
     engine::Random::seed(options.seed);
+    if (options.headless) engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
     engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 
@@ -89,9 +92,13 @@ int runGame(const wakefire::AppOptions& options) {
     if (!world.system<engine::ServicesSystem>()) world.addSystem(std::make_unique<engine::ServicesSystem>(world));
 
     AutoplayBot bot(options.seed);
+    RaceBot raceBot(options.seed);
     RunReport report;
+    // The race's screens first: while one is open the runner's finger waits.
     if (options.autoplay)
-        driver->setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
+        driver->setTouchSource([&bot, &raceBot](double time, engine::TouchFeed& feed) {
+            if (!raceBot.drive(time, feed)) bot.drive(time, feed);
+        });
     if (!loadFirstScene(options, world)) return 1;
 
     bool screenshotFailed = false;
@@ -99,6 +106,7 @@ int runGame(const wakefire::AppOptions& options) {
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
         world.frame(driver->deltaSeconds());
+        engine::UtcClock::advanceRun(driver->deltaSeconds());
         report.observeFrame(world);
         // A headless run is a test of the content: a scene that failed to load fails it.
         if (options.headless && world.failedSceneSwitches() > 0) {

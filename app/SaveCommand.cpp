@@ -1,5 +1,6 @@
 #include "SaveCommand.h"
 
+#include "Quirn/Save/RecordParser.h"
 #include "Quirn/Save/SaveFileJson.h"
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
@@ -7,19 +8,34 @@
 
 #include <cstdio>
 #include <iostream>
-#include <iterator>
+#include <string_view>
 
-int showSaveFile(const std::string& path) {
-    const std::optional<std::string> bytes = engine::FileSystem::readAll(path);
+namespace {
+
+using Quirn::Common::RecordParser;
+
+// The largest save file in JSON, with room to spare: a million prices of a dozen characters each.
+constexpr std::size_t maxJsonBytes = 64u << 20;
+
+int fail(const char* command, const std::string& what) {
+    std::fprintf(stderr, "save %s: %s\n", command, what.c_str());
+    return 1;
+}
+
+int show(const std::string& path) {
+    bool tooLarge = false;
+    const std::optional<std::string> bytes = engine::FileSystem::readAll(path, RecordParser::maxInputBytes, &tooLarge);
+    if (tooLarge) {
+        return fail("show", path + " is not a save file: it is larger than " +
+                                std::to_string(RecordParser::maxInputBytes) + " bytes");
+    }
     if (!bytes) {
-        std::fprintf(stderr, "save show: cannot read %s\n", path.c_str());
-        return 1;
+        return fail("show", "cannot read " + path);
     }
     std::string error;
     const auto content = Quirn::Common::SaveFileReader::read(*bytes, &error);
     if (!content) {
-        std::fprintf(stderr, "save show: %s is not a save file: %s\n", path.c_str(), error.c_str());
-        return 1;
+        return fail("show", path + " is not a save file: " + error);
     }
     if (const auto* player = content->player()) {
         std::cout << Quirn::Common::toJson(*player) << "\n";
@@ -29,29 +45,52 @@ int showSaveFile(const std::string& path) {
         std::cout << Quirn::Common::toJson(*grid) << "\n";
         return 0;
     }
-    std::fprintf(stderr, "save show: %s holds a %s, not a player or grid record\n", path.c_str(),
-                 content->other()->typeName.c_str());
-    return 1;
+    return fail("show", path + " holds a " + content->other()->typeName + ", not a player or grid record");
+}
+
+std::optional<std::string> readStandardInput() {
+    std::string text;
+    char buffer[64 * 1024];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin)) {
+        if (got > maxJsonBytes - text.size()) {
+            return std::nullopt;
+        }
+        text.append(buffer, got);
+    }
+    return text;
+}
+
+int write(const std::string& path) {
+    const std::optional<std::string> text = readStandardInput();
+    if (!text) {
+        return fail("write", "standard input is larger than " + std::to_string(maxJsonBytes) + " bytes");
+    }
+    std::string error;
+    const auto record = Quirn::Common::recordFromJson(*text, &error);
+    if (!record) {
+        return fail("write", "standard input is neither a player nor a grid record: " + error);
+    }
+    const auto* player = std::get_if<Quirn::Common::PlayerData>(&*record);
+    const std::string bytes = player ? Quirn::Common::SaveFileWriter::writePlayer(*player)
+                                     : Quirn::Common::SaveFileWriter::writeGrid(std::get<Quirn::Common::GridData>(*record));
+    engine::FileSystem::replaceAtomically(path, bytes);
+    return 0;
+}
+
+} // namespace
+
+int showSaveFile(const std::string& path) {
+    try {
+        return show(path);
+    } catch (const std::exception& failure) {
+        return fail("show", failure.what());
+    }
 }
 
 int writeSaveFile(const std::string& path) {
-    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    std::string playerError, gridError;
-    std::string bytes;
-    if (const auto player = Quirn::Common::playerFromJson(text, &playerError))
-        bytes = Quirn::Common::SaveFileWriter::writePlayer(*player);
-    else if (const auto grid = Quirn::Common::gridFromJson(text, &gridError))
-        bytes = Quirn::Common::SaveFileWriter::writeGrid(*grid);
-    else {
-        std::fprintf(stderr, "save write: standard input is neither a player nor a grid record: %s\n",
-                     playerError.c_str());
-        return 1;
-    }
     try {
-        engine::FileSystem::replaceAtomically(path, bytes);
+        return write(path);
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "save write: %s\n", failure.what());
-        return 1;
+        return fail("write", failure.what());
     }
-    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // `wakefire save show FILE` prints a save file as JSON; `wakefire save write FILE` writes one from that
-// JSON on standard input. Both exit 1 with one line on stderr when the input is not a save file.
+// JSON on standard input. Both exit 1 with one line on stderr when the input is not a save file, or is
+// one the game would refuse to read.
 #include <string>
 
 int showSaveFile(const std::string& path);

@@ -1,5 +1,6 @@
 #include "app/autoplay/RunReport.h"
 
+#include "Ludra/Race/Examples/DemoRace.h"
 #include "Quirn/Contacts/QuirnOnTrigger.h"
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/GameManager.h"
@@ -25,6 +26,19 @@ void appendFigure(RunReport::Level& level, std::string_view name, engine::JsonVa
     level.figures.find(name)->push(std::move(value));
 }
 
+engine::JsonValue raceFigure(const Ludra::Race::Examples::RaceStatus& status) {
+    engine::JsonValue rivals = engine::JsonValue::array();
+    for (const auto& rival : status.rivals)
+        rivals.push(engine::JsonValue::object().set("name", rival.name).set("progress", rival.progress));
+    return engine::JsonValue::object()
+        .set("id", status.raceId)
+        .set("state", status.state)
+        .set("place", status.place)
+        .set("progress", status.progress)
+        .set("goal", status.goal)
+        .set("rivals", std::move(rivals));
+}
+
 } // namespace
 
 RunReport::RunReport() { listenToTheGame(); }
@@ -48,6 +62,13 @@ void RunReport::listenToTheGame() {
     });
     listen(QuirnOnTrigger::gateEnterEvent, [this](float amount) {
         if (Level* level = current()) appendFigure(*level, "gateMoney", amount);
+    });
+    using Ludra::Race::Examples::DemoRace;
+    listen(DemoRace::raceStatusEvent, [this](const Ludra::Race::Examples::RaceStatus& status) {
+        if (Level* level = current()) level->figures.set("race", raceFigure(status));
+    });
+    listen(DemoRace::rewardClaimedEvent, [this](int amount) {
+        if (Level* level = current()) appendFigure(*level, "raceRewardsClaimed", amount);
     });
     listen(InputManager::gameStartedEvent, [this] {
         if (Level* level = current()) level->figures.set("runStartedAt", level->time);

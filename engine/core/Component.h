@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,16 @@ class World;
 class Collider;
 class Collider2D;
 struct Collision;
+
+// The 3D contact hooks, as bits.
+enum class ContactHook : std::uint8_t {
+    TriggerEnter = 1,
+    TriggerStay = 2,
+    TriggerExit = 4,
+    CollisionEnter = 8,
+    CollisionStay = 16,
+    CollisionExit = 32,
+};
 
 // Behaviour attached to a GameObject. Hooks run in the order of the frame (see World).
 class Component : public Object {
@@ -57,19 +68,24 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-    // Contact hooks (called after each physics step).
-    virtual void onTriggerEnter(Collider& other) {}
-    virtual void onTriggerStay(Collider& other) {}
-    virtual void onTriggerExit(Collider& other) {}
-    virtual void onCollisionEnter(const Collision& collision) {}
-    virtual void onCollisionStay(const Collision& collision) {}
-    virtual void onCollisionExit(const Collision& collision) {}
+    // Contact hooks (called after each physics step). Left as they are here, they note that they ran
+    // and the physics stops preparing that call for this component; so an override must not call them.
+    virtual void onTriggerEnter(Collider&) { ignoreContact(ContactHook::TriggerEnter); }
+    virtual void onTriggerStay(Collider&) { ignoreContact(ContactHook::TriggerStay); }
+    virtual void onTriggerExit(Collider&) { ignoreContact(ContactHook::TriggerExit); }
+    virtual void onCollisionEnter(const Collision&) { ignoreContact(ContactHook::CollisionEnter); }
+    virtual void onCollisionStay(const Collision&) { ignoreContact(ContactHook::CollisionStay); }
+    virtual void onCollisionExit(const Collision&) { ignoreContact(ContactHook::CollisionExit); }
+    // False once this component showed it leaves the hook as it is here.
+    bool hearsContact(ContactHook hook) const { return (ignoredContacts_ & static_cast<std::uint8_t>(hook)) == 0; }
     virtual void onTriggerEnter2D(Collider2D& other) {}
     virtual void onTriggerExit2D(Collider2D& other) {}
 
 private:
     friend class GameObject;
     friend class World;
+
+    void ignoreContact(ContactHook hook) { ignoredContacts_ |= static_cast<std::uint8_t>(hook); }
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -81,6 +97,7 @@ private:
     bool destroying_ = false;        // its immediate removal is under way
     bool destroyHookCalled_ = false; // onDestroy runs once, however the removal came about
     std::size_t worldIndex_ = static_cast<std::size_t>(-1); // place in the world's update list
+    std::uint8_t ignoredContacts_ = 0;                      // ContactHook bits
 };
 
 } // namespace engine

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -9,6 +12,12 @@ namespace {
 std::optional<std::chrono::sys_seconds>& pinnedMoment() {
     static std::optional<std::chrono::sys_seconds> moment;
     return moment;
+}
+
+// Seconds a run's clock has been told about but not yet shown (under one); negative: no run clock.
+double& runFraction() {
+    static double fraction = -1.0;
+    return fraction;
 }
 
 // Reads a run of exactly `count` decimal digits starting at `offset`.
@@ -33,11 +42,33 @@ std::chrono::sys_seconds UtcClock::now() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-void UtcClock::set(std::chrono::sys_seconds moment) { pinnedMoment() = moment; }
+void UtcClock::set(std::chrono::sys_seconds moment) {
+    pinnedMoment() = moment;
+    runFraction() = -1.0;
+}
 
 void UtcClock::advance(std::chrono::seconds step) { pinnedMoment() = now() + step; }
 
-void UtcClock::useSystemClock() { pinnedMoment().reset(); }
+void UtcClock::useSystemClock() {
+    pinnedMoment().reset();
+    runFraction() = -1.0;
+}
+
+void UtcClock::runFrom(std::chrono::sys_seconds start) {
+    pinnedMoment() = start;
+    runFraction() = 0.0;
+}
+
+void UtcClock::advanceRun(double seconds) {
+    if (runFraction() < 0.0 || !(seconds > 0.0)) return;
+    constexpr double longestFrame = 24.0 * 3600.0; // keeps the sum far from overflowing
+    runFraction() += std::min(seconds, longestFrame);
+    const double whole = std::floor(runFraction());
+    runFraction() -= whole;
+    pinnedMoment() = *pinnedMoment() + std::chrono::seconds(static_cast<long long>(whole));
+}
+
+bool UtcClock::isRunClock() { return runFraction() >= 0.0; }
 
 std::string UtcClock::format(std::chrono::sys_seconds moment) {
     using namespace std::chrono;

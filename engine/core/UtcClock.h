@@ -20,6 +20,14 @@ public:
     static void advance(std::chrono::seconds step);
     static void useSystemClock();
 
+    // A run's own clock (headless runs): it starts at `start` and moves only as the run reports the
+    // time its frames stand for, so the same run meets the same dates every time.
+    static void runFrom(std::chrono::sys_seconds start);
+    // Moves a run's clock on by a frame's seconds; fractions add up to whole seconds over frames.
+    // Does nothing unless runFrom started one (a pinned clock stays where tests put it).
+    static void advanceRun(double seconds);
+    static bool isRunClock();
+
     // ISO 8601 in UTC with whole seconds, e.g. "2026-12-22T21:08:01Z" (years 0000 to 9999).
     static std::string format(std::chrono::sys_seconds moment);
     // Reads exactly the form that format writes; anything else (other zones, fractions, missing

@@ -81,6 +81,7 @@ World::ActivationBatch::~ActivationBatch() {
 }
 
 void World::componentAttached(Component& component) {
+    ++componentAttachCount_;
     if (!component.gameObject().activeInHierarchy()) return; // created on first activation
     if (openBatches_ > 0) {
         batchQueue_.emplace_back(component);

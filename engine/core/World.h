@@ -129,6 +129,10 @@ public:
 
     Rng& random() { return random_; }
 
+    // Moves on each component attached to any object of this world (lets engine modules cache what
+    // they learn from an object's components).
+    std::uint64_t componentAttachCount() const { return componentAttachCount_; }
+
     std::size_t runningRoutineCount() const;
 
 private:
@@ -193,6 +197,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> batchQueue_;
     int openBatches_ = 0;
+    std::uint64_t componentAttachCount_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

@@ -25,7 +25,7 @@ void PhysicsWorld::physicsStep(float step) {
     // The accumulator already lost this step: what is left places the drawn pose between steps.
     const float alpha = step > 0 ? std::clamp(static_cast<float>(time.physicsAccumulator / step), 0.0f, 1.0f) : 1.0f;
     lastStepFrame_ = time.frameCount;
-    scene_->step(step, alpha);
+    scene_->step(step, alpha, (world_ ? *world_ : World::current()).componentAttachCount());
 }
 
 void PhysicsWorld::update(float) {
@@ -39,6 +39,10 @@ void PhysicsWorld::update(float) {
 glm::vec3 PhysicsWorld::gravity() const { return scene_->gravity(); }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) { scene_->setGravity(gravity); }
+
+float PhysicsWorld::teleportDistance() const { return scene_->teleportDistance(); }
+
+void PhysicsWorld::setTeleportDistance(float distance) { scene_->setTeleportDistance(std::max(0.0f, distance)); }
 
 void PhysicsWorld::syncTransforms() { scene_->syncTransforms(); }
 

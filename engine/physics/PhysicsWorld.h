@@ -37,6 +37,12 @@ public:
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& gravity);
 
+    // Fast movers are swept from where their last step left them. A transform edit that puts a body
+    // (or one of its triggers) farther than this from there is a teleport instead: it touches only
+    // what it lands on. Rigidbody::setPosition / setRotation always teleport.
+    float teleportDistance() const;
+    void setTeleportDistance(float distance);
+
     // Queries sync moved transforms first unless this is turned off (then call syncTransforms()).
     bool autoSyncTransforms() const { return autoSync_; }
     void setAutoSyncTransforms(bool autoSync) { autoSync_ = autoSync; }

@@ -29,8 +29,9 @@ struct CodepointRange {
     int first;
     int count;
 };
-// Basic Latin and Latin-1, general punctuation (dashes, quotes, bullet, ellipsis), arrows, the euro sign.
-constexpr CodepointRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x30}, {0x2190, 4}, {0x20AC, 1}, {0x221E, 1}, {0x2605, 2}};
+// Basic Latin and Latin-1, general punctuation (dashes, quotes, bullet, ellipsis), arrows, the euro sign,
+// infinity, stars and the pointing hand of the start prompt.
+constexpr CodepointRange kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x30}, {0x2190, 4}, {0x20AC, 1}, {0x221E, 1}, {0x2605, 2}, {0x261D, 1}};
 
 std::vector<unsigned char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

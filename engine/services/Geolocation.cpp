@@ -100,6 +100,36 @@ std::shared_ptr<GeolocationRequest> Geolocation::lookup(std::string url, Geoloca
     return request;
 }
 
+bool Geolocation::isHostName(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    const auto colon = host.find(':');
+    const std::string_view name = host.substr(0, colon);
+    if (name.empty() || name.front() == '.' || name.front() == '-') return false;
+    const bool nameOk = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    });
+    if (!nameOk) return false;
+    if (colon == std::string_view::npos) return true;
+    const std::string_view port = host.substr(colon + 1);
+    return !port.empty() && port.size() <= 5 &&
+           std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::shared_ptr<GeolocationRequest> Geolocation::lookupCountry(std::string_view host, GeolocationRequest::Callback onDone) {
+    if (!host.empty() && isHostName(host)) return lookup("https://" + std::string(host) + std::string(kServicePath), std::move(onDone));
+    auto request = std::shared_ptr<GeolocationRequest>(new GeolocationRequest(std::string(host), std::move(onDone)));
+    if (host.empty()) {
+        request->response_.error = "no geolocation service host is set";
+    } else {
+        log::error("Geolocation: refused host '{}': only a host name (and port) may be set", host);
+        request->response_.error = "refused: not a host name";
+    }
+    request->finished_.store(true, std::memory_order_release);
+    pending_.push_back(request);
+    ServicesSystem::ensureInstalled();
+    return request;
+}
+
 void Geolocation::deliverFinished() {
     std::vector<std::shared_ptr<GeolocationRequest>> finished;
     std::erase_if(pending_, [&](const std::shared_ptr<GeolocationRequest>& request) {

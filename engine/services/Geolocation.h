@@ -78,8 +78,16 @@ public:
     static Geolocation& instance();
     void setTransport(std::shared_ptr<HttpTransport> transport);
 
+    // The service's own path; the scheme is always HTTPS.
+    static constexpr std::string_view kServicePath = "/json.gp";
+
     // Starts a GET of `url` (HTTPS only: any other URL is refused with a logged error and fails).
     std::shared_ptr<GeolocationRequest> lookup(std::string url, GeolocationRequest::Callback onDone = {});
+    // Asks the service on `host` ("geo.example", or with a port "geo.example:8443") at
+    // https://host/json.gp. No host (the default setting: there may be no network) requests nothing
+    // and fails at once; a host that is more than a host name is refused with a logged error.
+    std::shared_ptr<GeolocationRequest> lookupCountry(std::string_view host, GeolocationRequest::Callback onDone = {});
+    static bool isHostName(std::string_view host);
     // Game thread: delivers every finished request.
     void deliverFinished();
     std::size_t pendingCount() const { return pending_.size(); }

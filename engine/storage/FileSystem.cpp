@@ -3,12 +3,17 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -48,13 +53,77 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+std::string temporaryPrefixFor(const std::filesystem::path& file) { return "." + file.filename().string() + ".tmp-"; }
+
+// This process's temporaries being written right now, by their counter: only these of our own are live.
+class TemporariesInFlight {
+public:
+    static TemporariesInFlight& instance() {
+        static TemporariesInFlight inFlight;
+        return inFlight;
+    }
+    void add(unsigned counter) {
+        std::lock_guard lock(mutex_);
+        counters_.insert(counter);
+    }
+    void remove(unsigned counter) {
+        std::lock_guard lock(mutex_);
+        counters_.erase(counter);
+    }
+    bool contains(unsigned counter) {
+        std::lock_guard lock(mutex_);
+        return counters_.count(counter) != 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<unsigned> counters_;
+};
+
+// A temporary being written under one counter; it stops being live when this goes out of scope.
+class TemporaryInFlight {
+public:
+    explicit TemporaryInFlight(unsigned counter) : counter_(counter) { TemporariesInFlight::instance().add(counter); }
+    ~TemporaryInFlight() { TemporariesInFlight::instance().remove(counter_); }
+    TemporaryInFlight(const TemporaryInFlight&) = delete;
+    TemporaryInFlight& operator=(const TemporaryInFlight&) = delete;
+
+private:
+    unsigned counter_;
+};
+
 // A name that no other writer (thread or process) picks at the same moment: pid plus a counter,
 // and O_EXCL below makes a clash fail instead of sharing a file.
-std::filesystem::path temporaryNameFor(const std::filesystem::path& file) {
-    static std::atomic<unsigned> counter{0};
-    std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
-    return folderOf(file) / name;
+std::filesystem::path temporaryNameFor(const std::filesystem::path& file, unsigned counter) {
+    return folderOf(file) / (temporaryPrefixFor(file) + std::to_string(::getpid()) + "-" + std::to_string(counter));
+}
+
+// True for "PID-COUNTER" of a writer that is gone: another process no longer running, or one of ours
+// not being written now (a crashed run whose pid we were given again).
+bool abandoned(std::string_view suffix) {
+    long pid = 0;
+    unsigned counter = 0;
+    const char* end = suffix.data() + suffix.size();
+    auto parsed = std::from_chars(suffix.data(), end, pid);
+    if (parsed.ec != std::errc() || parsed.ptr == end || *parsed.ptr != '-' || pid <= 0) return false;
+    parsed = std::from_chars(parsed.ptr + 1, end, counter);
+    if (parsed.ec != std::errc() || parsed.ptr != end) return false;
+    if (pid == ::getpid()) return !TemporariesInFlight::instance().contains(counter);
+    if (pid > std::numeric_limits<pid_t>::max()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void removeAbandonedTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = temporaryPrefixFor(file);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folderOf(file), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!abandoned(std::string_view(name).substr(prefix.size()))) continue;
+        if (::unlink(entry->path().c_str()) != 0 && errno != ENOENT)
+            log::warn("FileSystem: cannot remove the abandoned '{}': {}", entry->path().string(), describeErrno(errno));
+    }
 }
 
 bool writeAll(int descriptor, std::string_view bytes) {
@@ -80,10 +149,22 @@ bool FileSystem::exists(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file) {
-    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    return readAll(file, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file, std::size_t maxBytes,
+                                               bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
+    auto refuseTooLarge = [&]() -> std::optional<std::string> {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    };
+    // Non-blocking, so a pipe put in the file's place does not wait for a writer; it is refused below.
+    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor) return std::nullopt;
     struct stat status {};
     if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return refuseTooLarge();
 
     std::string bytes;
     bytes.reserve(static_cast<size_t>(status.st_size));
@@ -96,6 +177,7 @@ std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file
             return std::nullopt;
         }
         if (got == 0) break;
+        if (static_cast<size_t>(got) > maxBytes - bytes.size()) return refuseTooLarge();
         bytes.append(buffer, static_cast<size_t>(got));
     }
     return bytes;
@@ -103,11 +185,16 @@ std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file
 
 void FileSystem::replaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
     if (file.empty() || !file.has_filename()) fail("cannot replace", file, EINVAL);
+    removeAbandonedTemporaries(file);
 
+    static std::atomic<unsigned> counter{0};
+    std::optional<TemporaryInFlight> inFlight;
     std::filesystem::path temporary;
     int created = -1;
     for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
-        temporary = temporaryNameFor(file);
+        const unsigned next = counter.fetch_add(1);
+        inFlight.emplace(next);
+        temporary = temporaryNameFor(file, next);
         // 0666 less the umask: the same permissions a plain fopen would give the save file.
         created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (created < 0 && errno != EEXIST) fail("cannot create a temporary file to replace", file, errno);

@@ -36,7 +36,41 @@ glm::vec2 boundaryPoint(glm::vec2 lo, glm::vec2 hi, float angle) {
 } // namespace
 
 const std::shared_ptr<Texture>& Image::mainTexture() const {
+    if (type == ImageType::Iris) return Texture::white();
     return sprite && sprite->texture() ? sprite->texture() : Texture::white();
+}
+
+void Image::addIris(Mesh& mesh, const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, Color c) const {
+    constexpr float kPi = 3.14159265f;
+    constexpr int kSegments = 128; // the hole's outline; the screen never shows its straight edges
+    const glm::vec2 center = (lo + hi) * 0.5f;
+    const float radius = std::max(0.0f, irisHole) * (hi.x - lo.x) * 0.5f;
+    // Angles around the hole, with the rectangle's corners among them so the outer edge is exact.
+    std::vector<float> angles;
+    for (int i = 0; i < kSegments; ++i) angles.push_back(2 * kPi * static_cast<float>(i) / kSegments);
+    for (const glm::vec2 corner : {hi, glm::vec2(lo.x, hi.y), lo, glm::vec2(hi.x, lo.y)}) {
+        const float a = std::atan2(corner.y - center.y, corner.x - center.x);
+        angles.push_back(a < 0 ? a + 2 * kPi : a);
+    }
+    std::sort(angles.begin(), angles.end());
+    const glm::vec2 whiteUv(0.5f, 0.5f);
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const float a : angles) {
+        const glm::vec2 inner = center + glm::vec2(std::cos(a), std::sin(a)) * radius;
+        for (const glm::vec2 p : {inner, boundaryPoint(lo, hi, a)}) {
+            mesh.vertices.push_back(toWorldPoint(m, p));
+            mesh.uv.push_back(whiteUv);
+            mesh.colors.push_back(c);
+            mesh.normals.push_back({0, 0, -1});
+        }
+    }
+    const auto count = static_cast<std::uint32_t>(angles.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t inner = base + 2 * i, outer = inner + 1;
+        const std::uint32_t nextInner = base + 2 * ((i + 1) % count), nextOuter = nextInner + 1;
+        // Clockwise on screen, as the UI's other quads.
+        mesh.indices.insert(mesh.indices.end(), {inner, nextInner, outer, nextInner, nextOuter, outer});
+    }
 }
 
 void Image::addRadial(Mesh& mesh, const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, Color c) const {
@@ -84,6 +118,10 @@ void Image::populateMesh(Mesh& mesh, const glm::mat4& toWorld, Color inherited) 
         hi = center + size * 0.5f;
     }
     const Color c = finalColor(inherited);
+    if (type == ImageType::Iris) {
+        addIris(mesh, toWorld, lo, hi, c);
+        return;
+    }
     if (type == ImageType::Simple || fillAmount_ >= 1.0f) {
         addRect(mesh, toWorld, lo, hi, uv, c);
         return;

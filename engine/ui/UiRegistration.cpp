@@ -44,11 +44,13 @@ void describeType(Fields<Graphic>& f) {
 void describeType(Fields<Image>& f) {
     f.base<Graphic>();
     f.field("sprite", &Image::sprite);
-    f.field("type", &Image::type);
+    // "type" names the component in a document, so the image type goes by another key.
+    f.field("imageType", &Image::type);
     f.field("fillMethod", &Image::fillMethod);
     f.field("fillOrigin", &Image::fillOrigin);
     f.field("fillClockwise", &Image::fillClockwise);
     f.field("preserveAspect", &Image::preserveAspect);
+    f.field("irisHole", &Image::irisHole, Range{0, 10});
     f.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
 }
 

@@ -6,9 +6,10 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/physics/detail/TriggerOverlap.h"
 #include "engine/geometry/MeshFilter.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -33,32 +34,12 @@ struct PairFilter final : btOverlapFilterCallback {
     const PhysicsScene& scene;
 };
 
-// Routes trigger pairs of boxes and spheres to a closed-form overlap test; every other pair gets
-// Bullet's full treatment (for hulls that is as fast as a bare distance search, measured).
-class SceneDispatcher final : public btCollisionDispatcher {
-public:
-    SceneDispatcher(btCollisionConfiguration* configuration, PhysicsScene& scene)
-        : btCollisionDispatcher(configuration), scene(scene) {
-        setNearCallback(&SceneDispatcher::nearCallback);
-    }
-
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const auto* stateA = static_cast<const ObjectState*>(a->getUserPointer());
-        const auto* stateB = static_cast<const ObjectState*>(b->getUserPointer());
-        const bool plain = stateA && stateB && (stateA->trigger || stateB->trigger) && hasClosedFormOverlap(*a, *b);
-        if (!plain) {
-            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-            return;
-        }
-        // The pair remembers its last answer, which stands while both objects sleep.
-        if (dispatcher.needsCollision(a, b)) pair.m_internalTmpValue = closedFormOverlap(*a, *b) ? 1 : 0;
-        if (pair.m_internalTmpValue == 1) static_cast<SceneDispatcher&>(dispatcher).scene.noteTriggerOverlap(*stateA, *stateB);
-    }
-
-    PhysicsScene& scene;
-};
+// A compound's children meet the other side one by one: each must collide by its own layer.
+bool childLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* first = static_cast<const ColliderState*>(a->getUserPointer());
+    const auto* second = static_cast<const ColliderState*>(b->getUserPointer());
+    return !first || !second || PhysicsScene::layersCollide(*first, *second);
+}
 
 template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
 
@@ -79,21 +60,30 @@ ColliderState* ObjectState::colliderAt(int childIndex) const {
     return colliders[static_cast<std::size_t>(childIndex)];
 }
 
+void ObjectState::setColliders(std::vector<ColliderState*> list) {
+    colliders = std::move(list);
+    sole = colliders.size() == 1 ? colliders.front() : nullptr;
+    soleId = sole ? sole->id : 0;
+}
+
 bool BodyState::kinematic() const { return rigidbody->isKinematic(); }
 bool BodyState::interpolated() const { return rigidbody->interpolation() == RigidbodyInterpolation::Interpolate; }
 
 PhysicsScene::PhysicsScene()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<SceneDispatcher>(configuration_.get(), *this)),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get())),
       filter_(std::make_unique<PairFilter>(*this)), emptyShape_(std::make_unique<btEmptyShape>()) {
+    closedFormTriggers_.install(*configuration_, *dispatcher_);
     world_->setGravity(btVector3(0, -9.81f, 0));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static objects are moved by hand (with their bounds updated then); only active ones each step.
     world_->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &childLayersCollide;
+    gCompoundCompoundChildShapePairCallback = &childLayersCollide;
     refreshLayerMatrix();
 }
 
@@ -125,16 +115,38 @@ void PhysicsScene::refreshLayerMatrix() {
     layersSeen_ = seen;
     for (int layer = 0; layer < Layers::kCount; ++layer)
         collisionMasks_[static_cast<std::size_t>(layer)] = Layers::collisionMask(layer);
-    for (auto& state : colliders_)
+    for (auto& state : colliders_) {
+        takeLayer(*state, state->layer);
         if (state->standalone) refilter(state->own);
-    for (auto& body : bodies_) refilter(body->own);
+    }
+    for (auto& body : bodies_) {
+        gatherLayers(*body);
+        refilter(body->own);
+    }
+}
+
+void PhysicsScene::takeLayer(ColliderState& state, int layer) {
+    state.layer = layer;
+    watches_[state.slot].layer = layer;
+    state.collidesWith = collisionMasks_[static_cast<std::size_t>(layer & (Layers::kCount - 1))];
+    if (!state.standalone) return;
+    state.own.layers = Layers::bit(layer);
+    state.own.collidesWith = state.collidesWith;
+}
+
+void PhysicsScene::gatherLayers(BodyState& body) {
+    body.own.layers = body.own.collidesWith = 0;
+    for (const ColliderState* solid : body.solids) {
+        body.own.layers |= Layers::bit(solid->layer);
+        body.own.collidesWith |= solid->collidesWith;
+    }
 }
 
 bool PhysicsScene::shouldPair(const ObjectState& a, const ObjectState& b) const {
     if (a.colliders.empty() || b.colliders.empty()) return false;
     if (!a.body && !b.body) return false; // static with static never
     if (a.body && a.body == b.body) return false;
-    if ((collisionMasks_[static_cast<std::size_t>(a.layer & 31)] & Layers::bit(b.layer)) == 0) return false;
+    if ((a.collidesWith & b.layers) == 0) return false;
     if (a.trigger || b.trigger) return true;
     // Solid pairs matter only when something can be pushed.
     const bool dynamicA = a.isBodyObject && !a.body->kinematic();
@@ -158,11 +170,11 @@ ColliderState& PhysicsScene::addCollider(Collider& collider) {
     state->object = &collider.gameObject();
     state->id = collider.colliderId();
     state->isMesh = dynamic_cast<MeshCollider*>(&collider) != nullptr;
-    state->own.colliders = {state.get()};
+    state->own.setColliders({state.get()});
     state->slot = colliders_.size();
     ColliderState& added = *state;
     colliders_.push_back(std::move(state));
-    watches_.push_back({&collider.transform(), ~0ull, true});
+    watches_.push_back({&collider.transform(), &collider.gameObject(), ~0ull, -1, true, added.isMesh});
     markDirty(added);
     return added;
 }
@@ -201,12 +213,12 @@ BodyState& PhysicsScene::addBody(Rigidbody& rigidbody) {
     auto state = std::make_unique<BodyState>();
     BodyState& body = *state;
     body.rigidbody = &rigidbody;
+    body.transform = &rigidbody.transform();
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, emptyShape_.get());
     body.rigid = new btRigidBody(info);
     body.own.object = body.rigid;
     body.own.body = &body;
     body.own.isBodyObject = true;
-    body.own.layer = rigidbody.gameObject().layer();
     body.rigid->setUserPointer(&body.own);
     body.slot = bodies_.size();
     bodies_.push_back(std::move(state));
@@ -291,6 +303,7 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
     const Transform& transform = collider.transform();
     BodyState* body = resolveBody(collider);
     state.body = body;
+    tracker_.receiversChanged(state);
     state.seenParent = transform.parent();
     markSeen(state);
 
@@ -302,6 +315,8 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
                   collider.gameObject().name());
     state.builtScale = transform.lossyScale();
     state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid);
+    state.shape->shape()->setUserPointer(&state); // how a compound's child finds its layer
+    takeLayer(state, collider.gameObject().layer());
     if (state.isMesh) rememberMeshSource(state, geometry);
 
     if (body && solid)
@@ -343,11 +358,10 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     }
     own.object->setCollisionShape(state.shape->shape());
     own.body = state.body;
-    own.colliders = {&state};
+    own.setColliders({&state});
     own.trigger = collider.isTrigger();
     own.isBodyObject = false;
-    own.layer = collider.gameObject().layer();
-    own.hasStepPose = false;
+    own.hasSweepStart = false;
 
     int flags = own.object->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -362,6 +376,7 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     own.object->setWorldTransform(toBullet(standalonePose(state)));
 
     state.standalone = true;
+    takeLayer(state, state.layer);
     if (state.body) state.body->triggers.push_back(&state);
     putInWorld(own);
 }
@@ -384,7 +399,7 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = emptyShape_.get();
     body.offset = Pose{};
-    body.own.colliders = body.solids;
+    body.own.setColliders(body.solids);
     if (body.solids.size() == 1) {
         shape = body.solids.front()->shape->shape();
         body.offset = body.solids.front()->localPose;
@@ -396,7 +411,7 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     }
     body.rigid->setCollisionShape(shape);
     body.compound = std::move(compound);
-    body.own.layer = body.rigidbody->gameObject().layer();
+    gatherLayers(body);
     applyBodySettings(body);
     setBulletPose(body.own, objectPose * body.offset, true);
     if (!body.placed) body.previous = body.current = body.written = objectPose;
@@ -448,6 +463,7 @@ void PhysicsScene::applyBodySettings(BodyState& body) {
 
 void PhysicsScene::takeOutOfWorld(ObjectState& object) {
     if (!object.inWorld) return;
+    if (object.body && !object.hasSweepStart) std::erase(awaitingSweepStart_, &object);
     if (object.isBodyObject)
         world_->removeRigidBody(static_cast<btRigidBody*>(object.object));
     else
@@ -457,13 +473,14 @@ void PhysicsScene::takeOutOfWorld(ObjectState& object) {
 
 void PhysicsScene::putInWorld(ObjectState& object) {
     if (object.inWorld || !object.object) return;
-    const int group = static_cast<int>(Layers::bit(object.layer));
+    const int group = static_cast<int>(object.layers); // (the pair filter decides; this is for show)
     if (object.isBodyObject)
         world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, -1);
     else
         world_->addCollisionObject(object.object, group, -1);
     object.inWorld = true;
     world_->updateSingleAabb(object.object);
+    if (object.body && !object.hasSweepStart) awaitingSweepStart_.push_back(&object);
 }
 
 void PhysicsScene::refilter(ObjectState& object) {
@@ -479,7 +496,9 @@ void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool tel
     object.object->setWorldTransform(transform);
     // A teleport must not read as motion (kinematic velocity, continuous collision).
     if (teleport) object.object->setInterpolationWorldTransform(transform);
-    if (object.inWorld) world_->updateSingleAabb(object.object);
+    if (object.inWorld && !(aabbsFollowStep_ && object.object->isActive())) world_->updateSingleAabb(object.object);
+    object.moved = true;
+    if (object.body) object.body->moved = true;
 }
 
 bool PhysicsScene::scaleChanged(const ColliderState& state) const {

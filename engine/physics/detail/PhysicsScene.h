@@ -3,6 +3,7 @@
 // stepping, write-back, interpolation and queries. Bullet's types are only declared here.
 #include "engine/core/Layers.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/detail/ClosedFormTriggers.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/PhysicsState.h"
 
@@ -30,7 +31,7 @@ class Rigidbody;
 
 namespace engine::detail {
 
-class PhysicsScene {
+class PhysicsScene final : private ContactReader {
 public:
     PhysicsScene();
     ~PhysicsScene();
@@ -53,13 +54,18 @@ public:
     void processDirty();
 
     // One fixed step; `alpha` places the drawn pose of interpolated bodies between the last two steps.
-    void step(float stepSeconds, float alpha);
+    // `componentAttachCount` is the world's (see World::componentAttachCount).
+    void step(float stepSeconds, float alpha, std::uint64_t componentAttachCount);
     void syncTransforms();
     void writeInterpolation(float alpha);
     float interpolationAlpha() const { return alpha_; }
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& gravity);
+    // A transform edit that moves a body or its trigger farther than this from where its sweep starts
+    // is a teleport: the sweep restarts at the new pose.
+    float teleportDistance() const { return teleportDistance_; }
+    void setTeleportDistance(float distance) { teleportDistance_ = distance; }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -80,11 +86,12 @@ public:
     bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     LayerMask mask, RaycastHit& hit) const;
 
-    // Called from inside Bullet's collision pass for a convex trigger pair found overlapping.
-    void noteTriggerOverlap(const ObjectState& a, const ObjectState& b) { triggerOverlaps_.emplace_back(&a, &b); }
-
-    // Pair rules shared by the broadphase filter and the sweeps.
+    // Pair rules shared by the broadphase filter and the sweeps (per object), and the layer rule per
+    // collider (a compound's children each keep their own layer).
     bool shouldPair(const ObjectState& a, const ObjectState& b) const;
+    static bool layersCollide(const ColliderState& a, const ColliderState& b) {
+        return (a.collidesWith & Layers::bit(b.layer)) != 0;
+    }
     float dampingFor(float drag) const;
 
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
@@ -102,12 +109,16 @@ private:
     void markShapeDirty(BodyState& body);
     void applyUserEdit(BodyState& body, const Pose& shown);
     void writeShownPose(BodyState& body, float alpha);
-    void reportPoints(ColliderState& a, ColliderState& b, const ObjectState& objectA, const ObjectState& objectB,
-                      const btPersistentManifold& manifold, const int* points, int pointCount, bool trigger);
+    void reportPair(ContactTracker::Side a, ContactTracker::Side b, const btPersistentManifold& manifold,
+                    std::uint8_t points, bool trigger);
+    void read(const ContactSource& source, const ColliderState& a, const ColliderState& b,
+              std::vector<ContactPoint>& points, glm::vec3& impulseOnA, glm::vec3& relativeVelocityOfA) const override;
     void rememberMeshSource(ColliderState& state, const ColliderGeometry& geometry);
     void takeOutOfWorld(ObjectState& object);
     void putInWorld(ObjectState& object);
     void refilter(ObjectState& object);
+    void takeLayer(ColliderState& state, int layer);
+    void gatherLayers(BodyState& body);
     Pose standalonePose(const ColliderState& state) const;
     Pose solidLocalPose(const ColliderState& state, const BodyState& body) const;
 
@@ -117,11 +128,13 @@ private:
     void colliderMoved(ColliderState& state);
     void bodyMoved(BodyState& body);
     void placeStandalone(ColliderState& state);
+    bool jumped(const ObjectState& object, const Pose& to) const;
+    void restartSweep(ObjectState& object);
     void applyPendingMoves();
     void recordBeforeStep();
     void writeBack(float alpha);
     void sweepMovers();
-    void sweep(ObjectState& mover, const btConvexShape& shape, const Pose& from, const Pose& to, float reach);
+    void sweep(ObjectState& mover, ColliderState& collider, const Pose& local);
     void rememberStepPoses();
     void gatherContacts();
     glm::vec3 velocityOf(const ObjectState& object) const;
@@ -129,6 +142,7 @@ private:
     void setBulletPose(ObjectState& object, const Pose& pose, bool teleport);
     bool scaleChanged(const ColliderState& state) const;
 
+    ClosedFormTriggers closedFormTriggers_; // (outlives the dispatcher that holds its algorithms)
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -137,12 +151,15 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionShape> emptyShape_;
 
-    // What the sync scan reads, one entry per collider at the collider's slot: kept apart from the
-    // states so the scan touches one transform per collider and nothing else.
+    // What the per-step scans read, one entry per collider at the collider's slot: kept apart from
+    // the states so the scans touch one transform and one object per collider and nothing else.
     struct Watch {
         const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
         std::uint64_t seen = ~0ull;
+        int layer = -1;   // as the collider took it last
         bool skip = true; // solids on their body's own object move with the body
+        bool mesh = false;
     };
     void markSeen(const ColliderState& state);
 
@@ -152,12 +169,13 @@ private:
     std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
     std::vector<ColliderState*> dirty_;
     std::vector<BodyState*> dirtyBodies_;
-    std::vector<ContactPoint> scratchContacts_;
-    std::vector<std::pair<const ObjectState*, const ObjectState*>> triggerOverlaps_;
+    std::vector<ObjectState*> awaitingSweepStart_; // in the world, not yet through a step
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;
     float stepSeconds_ = 0.02f;
     float alpha_ = 1.0f;
+    float teleportDistance_ = 50.0f;
+    bool aabbsFollowStep_ = false; // syncing for a step, which updates the bounds of awake objects
     ContactTracker tracker_;
 };
 

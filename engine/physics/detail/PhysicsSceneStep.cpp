@@ -31,68 +31,72 @@ bool meshChanged(const ColliderState& state) {
 
 // Every object a moving shape crosses in one step; only trigger pairs are kept.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const PhysicsScene& scene, ObjectState& mover, ContactTracker& tracker)
-        : scene(scene), mover(mover), tracker(tracker) {}
+    SweepCallback(const PhysicsScene& scene, const ObjectState& mover, ColliderState& moving, ContactTracker& tracker)
+        : scene(scene), mover(mover), moving(moving), tracker(tracker) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const ObjectState* other = stateOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return other && other != &mover && (mover.trigger || other->trigger) && scene.shouldPair(mover, *other);
+        return other && other != &mover && (mover.trigger || other->trigger) && scene.shouldPair(mover, *other) &&
+               (moving.collidesWith & other->layers) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
         const ObjectState* other = stateOf(result.m_hitCollisionObject);
         const int child = other->colliders.size() > 1 && result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-        if (ColliderState* hit = other->colliderAt(child)) tracker.addTrigger(*mover.colliders.front(), *hit);
+        if (ColliderState* hit = other->colliderAt(child); hit && PhysicsScene::layersCollide(moving, *hit))
+            tracker.addTrigger({&moving, moving.id}, {hit, hit->id});
         return m_closestHitFraction; // keep 1: every crossing counts, not only the nearest
     }
 
     const PhysicsScene& scene;
-    ObjectState& mover;
+    const ObjectState& mover;
+    ColliderState& moving;
     ContactTracker& tracker;
 };
 
 } // namespace
 
-void PhysicsScene::step(float stepSeconds, float alpha) {
+void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentAttachCount) {
     if (stepSeconds != stepSeconds_) {
         stepSeconds_ = stepSeconds;
         for (auto& body : bodies_) applyBodySettings(*body); // drag depends on the step
     }
     refreshLayerMatrix();
     pollLayersAndMeshes();
+    // The step brings the bounds of awake objects up to date itself.
+    aabbsFollowStep_ = true;
     syncTransforms();
     applyPendingMoves();
+    aabbsFollowStep_ = false;
     recordBeforeStep();
-    triggerOverlaps_.clear();
     world_->stepSimulation(stepSeconds, 0, stepSeconds);
     alpha_ = alpha;
     writeBack(alpha);
-    tracker_.beginStep();
+    tracker_.beginStep(componentAttachCount);
     gatherContacts();
     sweepMovers();
     rememberStepPoses();
-    tracker_.finishStep();
+    tracker_.finishStep(*this);
     tracker_.dispatch();
 }
 
 void PhysicsScene::pollLayersAndMeshes() {
     // Layers have no change signal of their own; one read per collider per step is cheap.
-    for (auto& entry : colliders_) {
-        ColliderState& state = *entry;
+    for (std::size_t slot = 0; slot < watches_.size(); ++slot) {
+        const Watch& watch = watches_[slot];
+        const int layer = watch.object->layer();
+        if (layer == watch.layer && !watch.mesh) continue;
+        ColliderState& state = *colliders_[slot];
         if (state.dirty) continue;
-        if (state.standalone) {
-            const int layer = state.object->layer();
-            if (layer != state.own.layer) {
-                state.own.layer = layer;
+        if (layer != state.layer) {
+            takeLayer(state, layer);
+            if (state.standalone) {
                 refilter(state.own);
+            } else if (state.body) {
+                gatherLayers(*state.body);
+                refilter(state.body->own);
             }
         }
         if (state.isMesh && meshChanged(state)) markDirty(state);
-    }
-    for (auto& body : bodies_) {
-        const int layer = body->rigidbody->gameObject().layer();
-        if (layer == body->own.layer) continue;
-        body->own.layer = layer;
-        refilter(body->own);
     }
 }
 
@@ -104,7 +108,7 @@ void PhysicsScene::syncTransforms() {
         colliderMoved(*colliders_[slot]);
     }
     for (auto& body : bodies_)
-        if (body->rigidbody->transform().changeCount() != body->seenChange) bodyMoved(*body);
+        if (body->transform->changeCount() != body->seenChange) bodyMoved(*body);
     processDirty();
 }
 
@@ -124,6 +128,7 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
     }
     if (state.standalone) {
         placeStandalone(state);
+        if (jumped(state.own, bulletPose(state.own))) restartSweep(state.own);
         return;
     }
     if (!state.body) return;
@@ -137,6 +142,15 @@ void PhysicsScene::placeStandalone(ColliderState& state) {
     setBulletPose(state.own, standalonePose(state), false);
 }
 
+bool PhysicsScene::jumped(const ObjectState& object, const Pose& to) const {
+    return object.hasSweepStart && glm::length(to.position - object.sweepStart.position) > teleportDistance_;
+}
+
+void PhysicsScene::restartSweep(ObjectState& object) {
+    object.sweepStart = bulletPose(object);
+    object.hasSweepStart = true;
+}
+
 void PhysicsScene::bodyMoved(BodyState& body) {
     Transform& transform = body.rigidbody->transform();
     const Pose shown = worldPose(transform);
@@ -145,8 +159,11 @@ void PhysicsScene::bodyMoved(BodyState& body) {
         if (solid->onBodyObject && scaleChanged(*solid)) markDirty(*solid);
     if (!body.placed) return;
     if (body.kinematic()) {
-        // Bullet derives the kinematic velocity from this move when it steps.
-        setBulletPose(body.own, shown * body.offset, false);
+        // Bullet derives the kinematic velocity from this move when it steps; a jump is no motion.
+        const Pose placed = shown * body.offset;
+        const bool jump = jumped(body.own, placed);
+        setBulletPose(body.own, placed, jump);
+        if (jump) restartSweep(body.own);
         body.previous = body.current = body.written = shown;
         return;
     }
@@ -161,7 +178,9 @@ void PhysicsScene::applyUserEdit(BodyState& body, const Pose& shown) {
     const glm::quat turned = glm::normalize(shown.rotation * glm::inverse(body.written.rotation));
     const auto shift = [&](const Pose& pose) { return Pose{pose.position + moved, glm::normalize(turned * pose.rotation)}; };
     const Pose simulated = bulletPose(body.own) * body.offset.inverse();
-    setBulletPose(body.own, shift(simulated) * body.offset, true);
+    const Pose placed = shift(simulated) * body.offset;
+    setBulletPose(body.own, placed, true);
+    if (jumped(body.own, placed)) restartSweep(body.own); // else swept from before the edit
     body.rigid->activate(true);
     body.previous = shift(body.previous);
     body.current = shift(simulated);
@@ -172,10 +191,19 @@ void PhysicsScene::teleport(BodyState& body, const Pose& objectPose) {
     if (body.placed) {
         setBulletPose(body.own, objectPose * body.offset, true);
         if (!body.kinematic()) body.rigid->activate(true);
+        restartSweep(body.own);
     }
     setWorldPose(transform, objectPose);
     body.previous = body.current = body.written = objectPose;
     body.seenChange = transform.changeCount();
+    // What rides on the body goes along now, its triggers' sweeps restarting there too.
+    for (ColliderState* solid : body.solids)
+        if (!solid->onBodyObject) markSeen(*solid);
+    for (ColliderState* trigger : body.triggers) {
+        placeStandalone(*trigger);
+        markSeen(*trigger);
+        restartSweep(trigger->own);
+    }
 }
 
 Pose PhysicsScene::bodyPose(const BodyState& body) const {
@@ -204,10 +232,14 @@ void PhysicsScene::applyPendingMoves() {
 
 void PhysicsScene::recordBeforeStep() {
     for (auto& body : bodies_) {
-        if (!body->own.inWorld) continue;
-        body->velocityBeforeStep = fromBullet(body->rigid->getLinearVelocity());
-        body->poseBeforeStep = bulletPose(body->own);
+        const btRigidBody& rigid = *body->rigid;
+        if (!body->own.inWorld || rigid.isStaticOrKinematicObject()) continue;
+        // (Bullet stops a body that falls asleep.)
+        body->velocityBeforeStep = rigid.isActive() ? fromBullet(rigid.getLinearVelocity()) : glm::vec3(0.0f);
     }
+    // New in the world: only what this step moves them is swept.
+    for (ObjectState* object : awaitingSweepStart_) restartSweep(*object);
+    awaitingSweepStart_.clear();
 }
 
 void PhysicsScene::writeShownPose(BodyState& body, float alpha) {
@@ -221,23 +253,25 @@ void PhysicsScene::writeShownPose(BodyState& body, float alpha) {
 void PhysicsScene::writeBack(float alpha) {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
-        if (!body.own.inWorld || body.kinematic()) continue;
         btRigidBody& rigid = *body.rigid;
-        const float maxSpin = body.rigidbody->maxAngularVelocity();
-        if (const btScalar spin = rigid.getAngularVelocity().length(); maxSpin >= 0 && spin > maxSpin)
-            rigid.setAngularVelocity(rigid.getAngularVelocity() * (maxSpin / spin));
+        if (!body.own.inWorld || rigid.isStaticOrKinematicObject()) continue;
         const bool awake = rigid.isActive();
+        if (!awake && body.settled) continue;
         // A body's triggers sleep with it, so pairs between sleepers keep their last answer for free.
         for (ColliderState* trigger : body.triggers)
             if (trigger->own.object->isActive() != awake) trigger->own.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        if (!awake) {
-            // Asleep: settle the drawn pose on the resting one once.
-            if (body.previous.nearlyEquals(body.current, 0)) continue;
-            body.previous = body.current;
-        } else {
+        if (awake) {
+            const float maxSpin = body.rigidbody->maxAngularVelocity();
+            if (const btScalar spin = rigid.getAngularVelocity().length(); maxSpin >= 0 && spin > maxSpin)
+                rigid.setAngularVelocity(rigid.getAngularVelocity() * (maxSpin / spin));
             body.previous = body.current;
             body.current = bulletPose(body.own) * body.offset.inverse();
+            body.own.moved = body.moved = true;
+        } else {
+            // Asleep: settle the drawn pose on the resting one once.
+            body.previous = body.current;
         }
+        body.settled = !awake;
         writeShownPose(body, alpha);
         for (ColliderState* solid : body.solids)
             if (!solid->onBodyObject) markSeen(*solid);
@@ -271,101 +305,114 @@ glm::vec3 PhysicsScene::velocityOf(const ObjectState& object) const {
 }
 
 void PhysicsScene::gatherContacts() {
-    for (const auto& [a, b] : triggerOverlaps_) tracker_.addTrigger(*a->colliders.front(), *b->colliders.front());
+    for (std::size_t i = 0; i < closedFormTriggers_.overlapCount(); ++i) {
+        const auto [a, b] = closedFormTriggers_.overlap(i);
+        const ObjectState* stateA = stateOf(a);
+        const ObjectState* stateB = stateOf(b);
+        if (stateA && stateB && stateA->sole && stateB->sole)
+            tracker_.addTrigger({stateA->sole, stateA->soleId}, {stateB->sole, stateB->soleId});
+    }
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
-        const int count = manifold.getNumContacts();
+        const int count = std::min(manifold.getNumContacts(), 4);
         if (count == 0) continue;
         const ObjectState* a = stateOf(manifold.getBody0());
         const ObjectState* b = stateOf(manifold.getBody1());
         if (!a || !b || a->colliders.empty() || b->colliders.empty()) continue;
         const bool trigger = a->trigger || b->trigger;
-        int points[4];
-        if (a->colliders.size() == 1 && b->colliders.size() == 1) {
-            const int used = std::min(count, 4);
-            for (int p = 0; p < used; ++p) points[p] = p;
-            reportPoints(*a->colliders.front(), *b->colliders.front(), *a, *b, manifold, points, used, trigger);
+        if (a->sole && b->sole) {
+            reportPair({a->sole, a->soleId}, {b->sole, b->soleId}, manifold, static_cast<std::uint8_t>((1 << count) - 1), trigger);
             continue;
         }
         // Compound bodies share one manifold between their children: group its points by child pair.
-        bool taken[4] = {false, false, false, false};
-        for (int p = 0; p < count && p < 4; ++p) {
-            if (taken[p]) continue;
+        std::uint8_t taken = 0;
+        for (int p = 0; p < count; ++p) {
+            if (taken & (1 << p)) continue;
             const btManifoldPoint& first = manifold.getContactPoint(p);
-            int used = 0;
-            for (int q = p; q < count && q < 4; ++q) {
+            std::uint8_t points = 0;
+            for (int q = p; q < count; ++q) {
                 const btManifoldPoint& other = manifold.getContactPoint(q);
-                if (taken[q] || other.m_index0 != first.m_index0 || other.m_index1 != first.m_index1) continue;
-                taken[q] = true;
-                points[used++] = q;
+                if ((taken & (1 << q)) || other.m_index0 != first.m_index0 || other.m_index1 != first.m_index1) continue;
+                points |= static_cast<std::uint8_t>(1 << q);
             }
+            taken |= points;
             ColliderState* colliderA = a->colliderAt(first.m_index0);
             ColliderState* colliderB = b->colliderAt(first.m_index1);
-            if (colliderA && colliderB) reportPoints(*colliderA, *colliderB, *a, *b, manifold, points, used, trigger);
+            if (colliderA && colliderB && layersCollide(*colliderA, *colliderB))
+                reportPair({colliderA, colliderA->id}, {colliderB, colliderB->id}, manifold, points, trigger);
         }
     }
 }
 
-void PhysicsScene::reportPoints(ColliderState& colliderA, ColliderState& colliderB, const ObjectState& a,
-                                const ObjectState& b, const btPersistentManifold& manifold, const int* points,
-                                int pointCount, bool trigger) {
+void PhysicsScene::reportPair(ContactTracker::Side a, ContactTracker::Side b, const btPersistentManifold& manifold,
+                              std::uint8_t points, bool trigger) {
     float nearest = std::numeric_limits<float>::max();
-    for (int i = 0; i < pointCount; ++i) nearest = std::min(nearest, manifold.getContactPoint(points[i]).getDistance());
+    for (int p = 0; p < 4; ++p)
+        if (points & (1 << p)) nearest = std::min(nearest, manifold.getContactPoint(p).getDistance());
     if (trigger) {
-        if (nearest <= 0) tracker_.addTrigger(colliderA, colliderB);
+        if (nearest <= 0) tracker_.addTrigger(a, b);
         return;
     }
-    if (nearest > kContactOffset) return;
-    scratchContacts_.clear();
-    glm::vec3 impulse(0.0f);
-    for (int i = 0; i < pointCount; ++i) {
-        const btManifoldPoint& point = manifold.getContactPoint(points[i]);
+    if (nearest <= kContactOffset) tracker_.addCollision(a, b, {&manifold, points});
+}
+
+void PhysicsScene::read(const ContactSource& source, const ColliderState& a, const ColliderState& b,
+                        std::vector<ContactPoint>& points, glm::vec3& impulseOnA, glm::vec3& relativeVelocityOfA) const {
+    const auto& manifold = *static_cast<const btPersistentManifold*>(source.manifold);
+    impulseOnA = glm::vec3(0.0f);
+    for (int p = 0; p < 4; ++p) {
+        if (!(source.points & (1 << p))) continue;
+        const btManifoldPoint& point = manifold.getContactPoint(p);
         const glm::vec3 normal = fromBullet(point.m_normalWorldOnB); // from B towards A
         const glm::vec3 where = (fromBullet(point.getPositionWorldOnA()) + fromBullet(point.getPositionWorldOnB())) * 0.5f;
-        scratchContacts_.push_back({where, normal, point.getDistance(), colliderA.collider, colliderB.collider});
-        impulse += normal * point.getAppliedImpulse();
+        points.push_back({where, normal, point.getDistance(), a.collider, b.collider});
+        impulseOnA += normal * point.getAppliedImpulse();
     }
-    tracker_.addCollision(colliderA, colliderB, scratchContacts_, impulse, velocityOf(a) - velocityOf(b));
+    relativeVelocityOfA = velocityOf(*stateOf(manifold.getBody0())) - velocityOf(*stateOf(manifold.getBody1()));
 }
 
 void PhysicsScene::sweepMovers() {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
-        if (!body.own.inWorld) continue;
-        for (ColliderState* trigger : body.triggers) {
-            const CollisionShape& shape = *trigger->shape;
-            if (!trigger->own.inWorld || !trigger->own.hasStepPose || !shape.convex() || shape.empty()) continue;
-            sweep(trigger->own, *static_cast<const btConvexShape*>(shape.shape()), trigger->own.stepPose,
-                  bulletPose(trigger->own), shape.minHalfExtent());
-        }
-        if (body.own.colliders.size() != 1) continue;
-        const CollisionShape& shape = *body.own.colliders.front()->shape;
-        if (!shape.convex() || shape.empty()) continue;
-        const bool kinematic = body.kinematic();
-        if (kinematic && !body.own.hasStepPose) continue;
-        sweep(body.own, *static_cast<const btConvexShape*>(shape.shape()), kinematic ? body.own.stepPose : body.poseBeforeStep,
-              bulletPose(body.own), shape.minHalfExtent());
+        if (!body.moved || !body.own.inWorld) continue;
+        for (ColliderState* trigger : body.triggers)
+            if (trigger->own.moved && trigger->own.inWorld) sweep(trigger->own, *trigger, Pose{});
+        if (!body.own.moved) continue;
+        // A compound's children move each by its own placement on the body.
+        const bool compound = body.own.colliders.size() > 1;
+        for (ColliderState* solid : body.own.colliders) sweep(body.own, *solid, compound ? solid->localPose : Pose{});
     }
 }
 
-void PhysicsScene::sweep(ObjectState& mover, const btConvexShape& shape, const Pose& from, const Pose& to, float reach) {
-    // A shape that moved less than half its thickness overlapped everything it passed at one end.
+void PhysicsScene::sweep(ObjectState& mover, ColliderState& collider, const Pose& local) {
+    const CollisionShape& shape = *collider.shape;
+    if (!mover.hasSweepStart || !shape.convex() || shape.empty()) return;
+    // A shape that moved less than half its thickness overlapped everything it passed at one end
+    // (what most movers do each step: find it out before turning Bullet's pose into ours).
+    const float reach = shape.minHalfExtent();
+    const bool centred = local.position == glm::vec3(0.0f);
+    const glm::vec3 origin = fromBullet(mover.object->getWorldTransform().getOrigin());
+    if (centred && glm::length(origin - mover.sweepStart.position) <= reach) return;
+    const Pose from = mover.sweepStart * local;
+    const Pose to = bulletPose(mover) * local;
     if (glm::length(to.position - from.position) <= reach) return;
-    SweepCallback callback(*this, mover, tracker_);
-    world_->convexSweepTest(&shape, toBullet(from), toBullet(to), callback, 0);
+    SweepCallback callback(*this, mover, collider, tracker_);
+    world_->convexSweepTest(static_cast<const btConvexShape*>(shape.shape()), toBullet(from), toBullet(to), callback, 0);
 }
 
 void PhysicsScene::rememberStepPoses() {
     for (auto& entry : bodies_) {
         BodyState& body = *entry;
-        if (!body.own.inWorld) continue;
-        body.own.stepPose = bulletPose(body.own);
-        body.own.hasStepPose = true;
-        for (ColliderState* trigger : body.triggers) {
-            trigger->own.stepPose = bulletPose(trigger->own);
-            trigger->own.hasStepPose = true;
-        }
+        if (!body.moved) continue;
+        body.moved = false;
+        const auto restartIfMoved = [this](ObjectState& object) {
+            if (!object.moved) return;
+            object.moved = false;
+            restartSweep(object);
+        };
+        restartIfMoved(body.own);
+        for (ColliderState* trigger : body.triggers) restartIfMoved(trigger->own);
     }
 }
 

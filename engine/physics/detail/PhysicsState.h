@@ -1,5 +1,6 @@
 #pragma once
 // What the physics world keeps per collider and per body. Bullet's types are only declared here.
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/detail/CollisionShape.h"
 #include "engine/physics/detail/Pose.h"
@@ -31,14 +32,21 @@ struct ObjectState {
     btCollisionObject* object = nullptr;
     BodyState* body = nullptr;            // what it moves with; null for static colliders
     std::vector<ColliderState*> colliders; // by compound child index; one entry when not compound
-    int layer = 0;
+    ColliderState* sole = nullptr;          // the one collider when not compound, and its id (kept
+    std::uint64_t soleId = 0;               // here: the contact scan reads them for every pair)
+    // Its colliders' layers and the layers they collide with (one each unless compound).
+    LayerMask layers = 0;
+    LayerMask collidesWith = 0;
     bool trigger = false;
     bool isBodyObject = false; // the body's own rigid body (not one of its triggers)
     bool inWorld = false;
-    bool hasStepPose = false;
-    Pose stepPose; // the pose at the end of the last step, where sweeps start
+    bool moved = false; // since its sweep last started
+    // Where the next sweep starts: the pose at the end of the last step, or where a teleport put it.
+    bool hasSweepStart = false;
+    Pose sweepStart;
 
     ColliderState* colliderAt(int childIndex) const;
+    void setColliders(std::vector<ColliderState*> list);
 };
 
 struct ColliderState {
@@ -49,12 +57,17 @@ struct ColliderState {
     glm::vec3 builtScale{1.0f};
     Pose localPose;              // shape pose relative to its body's object (attached solids)
     const GameObject* object = nullptr; // the collider's object (for its live layer)
+    int layer = 0;                      // that layer as last seen, and what it collides with
+    LayerMask collidesWith = 0;
     const Transform* seenParent = nullptr;
     bool dirty = false;
     bool standalone = false;     // carried by `own` (static collider or a body's trigger)
     bool onBodyObject = false;   // on the same object as its body
     ObjectState own;
     std::size_t slot = 0;        // index in the scene's list of colliders
+    // The contact hooks a component of its receivers may hear (ContactHook bits), as last asked.
+    std::uint8_t hears = 0;
+    std::uint64_t hearsCheckedAt = 0;
 
     // Mesh colliders: what the shape was built from, to notice edits.
     bool isMesh = false;
@@ -66,6 +79,7 @@ struct ColliderState {
 
 struct BodyState {
     Rigidbody* rigidbody = nullptr;
+    const Transform* transform = nullptr; // the body's object's
     btRigidBody* rigid = nullptr;
     ObjectState own;
     std::unique_ptr<btCompoundShape> compound;
@@ -75,13 +89,14 @@ struct BodyState {
     bool shapeDirty = false;
     bool placed = false;   // has been put where its transform is
     bool removing = false; // on its way out: never rebuilt again
+    bool moved = false;    // it or one of its triggers, since their sweeps last started
+    bool settled = false;  // asleep, with its drawn pose on the resting one
     std::uint64_t seenChange = ~0ull;
     std::size_t slot = 0;
 
     // Interpolation: object poses after the last two steps, and what was last written to the transform.
     Pose previous, current, written;
-    // Sweeps and collision records use the state before the step.
-    Pose poseBeforeStep;
+    // Collision records use the velocity before the step.
     glm::vec3 velocityBeforeStep{0.0f};
 
     bool moveToPosition = false, moveToRotation = false;

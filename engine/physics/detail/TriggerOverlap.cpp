@@ -22,14 +22,6 @@ float radiusOf(const btCollisionObject& object) {
 
 } // namespace
 
-bool hasClosedFormOverlap(const btCollisionObject& a, const btCollisionObject& b) {
-    const auto simple = [](const btCollisionObject& object) {
-        const int type = object.getCollisionShape()->getShapeType();
-        return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
-    };
-    return simple(a) && simple(b);
-}
-
 bool closedFormOverlap(const btCollisionObject& a, const btCollisionObject& b) {
     const bool boxA = a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const bool boxB = b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;

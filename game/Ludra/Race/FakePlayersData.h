@@ -1,10 +1,9 @@
 #pragma once
 // Where opponents get their names and flags. A flag picture is named after its two-letter country code.
+#include "Ludra/Core/ConfigRecordCodec.h"
 #include "Ludra/Core/LudraRandom.h"
 #include "Ludra/Core/PictureRef.h"
 #include "Ludra/Race/FakePlayer.h"
-
-#include "engine/storage/JsonValue.h"
 
 #include <string>
 #include <string_view>
@@ -25,12 +24,14 @@ public:
     const Core::PictureRef* GetCountryByIndex(int index) const;
     // The first flag whose name matches the code in any case; a random one when none does.
     int GetCountryByCode(std::string_view code, Core::LudraRandom& rng = Core::LudraRandom::Global()) const;
+    int CountDistinctNames() const;
 
     // "Names" is an inline array or "@path" of a text resource holding {"names": [...]}.
-    static FakePlayersData fromJson(const engine::JsonValue& value);
-
-private:
-    int CountDistinctNames() const;
+    static void describe(engine::Fields<FakePlayersData>& f);
+    // At least one flag, each named by a two-letter code.
+    bool Check(engine::ErrorContext& errors) const;
 };
 
 } // namespace Ludra::Race
+
+LUDRA_CONFIG_RECORD(Ludra::Race::FakePlayersData);

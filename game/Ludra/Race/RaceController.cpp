@@ -1,5 +1,8 @@
 #include "Ludra/Race/RaceController.h"
 
+#include "Ludra/Race/UI/RaceEventUIController.h"
+
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 
@@ -16,13 +19,22 @@ bool advancesWithLevels(RaceEventTypes type) {
 
 } // namespace
 
+void RaceController::describe(engine::Fields<RaceController>& f) {
+    f.field("dataPath", &RaceController::dataPath);
+    f.field("raceEventUIController", &RaceController::raceEventUIController);
+}
+
 void RaceController::Initialize() {
     if (!Data) {
-        auto loaded = RaceData::Load(DefaultDataPath);
+        // Wrong definitions are logged with the file and field; the feature then has no races.
+        auto loaded = RaceData::Load(dataPath);
         Data = std::make_shared<const RaceData>(loaded ? std::move(*loaded) : RaceData());
     }
     _racesEvents.clear();
     LoadRaces();
+    if (raceEventUIController) {
+        raceEventUIController->Initialize(*this);
+    }
     onForceUpdate.raise();
 }
 
@@ -38,14 +50,24 @@ void RaceController::LoadRaces() {
         _racesPersistenceData.CurrentRace = 0;
     }
 
+    // A race whose stamps cannot be read could never start, end or be created again: it goes.
+    const auto unreadable = std::erase_if(_racesPersistenceData.Races, [](const auto& record) {
+        const std::string problem = record->FirstUnreadableStamp();
+        if (!problem.empty()) {
+            engine::log::error("Stored race \"{}\" has an unreadable stamp {}; it is removed and can start again",
+                               record->RaceID, problem);
+        }
+        return !problem.empty();
+    });
     for (const auto& record : _racesPersistenceData.Races) {
         auto race = std::make_shared<RaceEvent>(Data, record);
         if (!race->Created()) {
             engine::log::warn("Stored race \"{}\" has no definition; it takes no further part", record->RaceID);
-        } else {
-            race->CheckStamps();
         }
         AddLiveRace(race);
+    }
+    if (unreadable > 0) {
+        Save();
     }
 }
 
@@ -118,7 +140,9 @@ void RaceController::AddLiveRace(const std::shared_ptr<RaceEvent>& race) {
         if (auto finished = weakRace.lock()) {
             onRaceFinished.raise(finished, won);
         }
-        Save();
+        if (_saveHolds == 0) {
+            Save();
+        }
     });
     _racesEvents.push_back(race);
 }
@@ -129,7 +153,7 @@ void RaceController::JoinRace(std::string_view id) {
         engine::log::warn("No live race \"{}\" to join", id);
         return;
     }
-    if (!race->Playable() || race->Joined() || race->Finished()) {
+    if (!race->Created() || race->Joined() || race->Finished()) {
         engine::log::warn("Race \"{}\" cannot be joined now", id);
         return;
     }
@@ -139,7 +163,7 @@ void RaceController::JoinRace(std::string_view id) {
 }
 
 bool RaceController::IsRunning(const RaceEvent& race) {
-    return race.Playable() && race.Joined() && !race.Finished();
+    return race.Created() && race.Joined() && !race.Finished();
 }
 
 void RaceController::CompleteLevel() {
@@ -157,6 +181,8 @@ void RaceController::CompleteLevel() {
     if (!advanced) {
         return;
     }
+    // One save for the whole level, however many races it finishes.
+    ++_saveHolds;
     const auto live = _racesEvents;
     for (auto i = live.size(); i-- > 0;) {
         const auto& race = live[i];
@@ -164,6 +190,7 @@ void RaceController::CompleteLevel() {
             race->Finish(true);
         }
     }
+    --_saveHolds;
     Save();
 }
 
@@ -239,7 +266,7 @@ void RaceController::Update() {
     const auto races = _racesEvents;
     for (auto i = races.size(); i-- > 0;) {
         RaceEvent& race = *races[i];
-        if (race.Finished() || !race.Playable()) {
+        if (race.Finished() || !race.Created()) {
             continue;
         }
         CheckRace(race);
@@ -269,6 +296,11 @@ void RaceController::CheckRace(RaceEvent& race) {
     }
 }
 
-void RaceController::Save() { _persistentData.Value(_racesPersistenceData); }
+void RaceController::Save() {
+    _persistentData.Value(_racesPersistenceData);
+    ++_saveCount;
+}
 
 } // namespace Ludra::Race
+
+ENGINE_COMPONENT(Ludra::Race::RaceController, "RaceController");

@@ -6,14 +6,20 @@
 #include "Ludra/Race/RaceEvent.h"
 #include "Ludra/Race/RacesPersistenceData.h"
 
+#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Ludra::Race::UI {
+class RaceEventUIController;
+}
 
 namespace Ludra::Race {
 
@@ -22,8 +28,11 @@ public:
     static constexpr std::string_view PersistenceKey = "RacesPersistenceData";
     static constexpr std::string_view DefaultDataPath = "config/race/race_data.json";
 
-    // The race definitions; read from DefaultDataPath by Initialize when none were given.
+    // The race definitions; read from dataPath by Initialize when none were given.
     std::shared_ptr<const RaceData> Data;
+    std::string dataPath = std::string(DefaultDataPath);
+    // The race screens; initialised with this controller by Initialize.
+    engine::Ref<UI::RaceEventUIController> raceEventUIController;
     // Asks for the device's country in the background and calls back with a two-letter code; when
     // unset, a new race keeps its random flag.
     std::function<void(std::function<void(const std::string&)>)> RequestCountryCode;
@@ -63,6 +72,10 @@ public:
     void Update();
 
     const RacesPersistenceData& PersistenceData() const { return _racesPersistenceData; }
+    // How often the feature's state was written since this controller was made.
+    int SaveCount() const { return _saveCount; }
+
+    static void describe(engine::Fields<RaceController>& f);
 
 protected:
     void onUpdate() override { Update(); }
@@ -73,13 +86,15 @@ private:
     void AskForPlayerCountry(const std::shared_ptr<RaceEvent>& race);
     void AddLiveRace(const std::shared_ptr<RaceEvent>& race);
     void CheckRace(RaceEvent& race);
-    // Created, joined, not finished and with readable stamps.
+    // Created, joined and not finished.
     static bool IsRunning(const RaceEvent& race);
     void Save();
 
     Core::PersistentObject<RacesPersistenceData> _persistentData{std::string(PersistenceKey)};
     RacesPersistenceData _racesPersistenceData;
     std::vector<std::shared_ptr<RaceEvent>> _racesEvents;
+    int _saveHolds = 0; // while above zero, a race finish leaves the save to the caller
+    int _saveCount = 0;
 };
 
 } // namespace Ludra::Race

@@ -1,9 +1,27 @@
 #include "Ludra/Race/RaceData.h"
 
-#include "Ludra/Core/LudraJson.h"
-#include "Ludra/Race/RaceConfigFile.h"
+#include "Ludra/Core/RecordChecks.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/JsonReader.h"
 
 namespace Ludra::Race {
+
+namespace {
+
+std::optional<RaceData> readDocument(const engine::JsonValue& json, const std::string& shownName, std::string* error) {
+    engine::ErrorContext errors(engine::ReadMode::Strict, shownName);
+    RaceData data;
+    if (!engine::readRecord(json, data, errors)) {
+        if (error != nullptr) {
+            *error = errors.message();
+        }
+        return std::nullopt;
+    }
+    return data;
+}
+
+} // namespace
 
 const RaceEventData* RaceData::GetRaceById(std::string_view id) const {
     if (id.empty()) {
@@ -24,25 +42,61 @@ const RaceEventData* RaceData::GetRaceByPosition(int index) const {
     return &Races[static_cast<std::size_t>(index)];
 }
 
-RaceData RaceData::fromJson(const engine::JsonValue& value) {
-    RaceData data;
-    if (const auto* players = value.find("FakePlayersData")) {
-        if (const auto resolved = RaceConfigFile::Resolve(*players)) {
-            data.FakePlayersData = FakePlayersData::fromJson(*resolved);
+void RaceData::describe(engine::Fields<RaceData>& f) {
+    f.field("FakePlayersData", &RaceData::FakePlayersData);
+    f.field("Races", &RaceData::Races);
+}
+
+bool RaceData::Check(engine::ErrorContext& errors) const {
+    const int distinctNames = FakePlayersData.CountDistinctNames();
+    for (std::size_t i = 0; i < Races.size(); ++i) {
+        const RaceEventData& race = Races[i];
+        const auto list = errors.field("Races");
+        const auto element = errors.index(i);
+        if (GetRaceById(race.Id) != &race) {
+            return Core::RecordChecks::Fail(errors, "Id", "'" + race.Id + "' is the id of an earlier race too");
+        }
+        if (race.Opponents > distinctNames) {
+            return Core::RecordChecks::Fail(
+                errors, "Opponents",
+                fmt::format("{} opponents, but there are only {} distinct names", race.Opponents, distinctNames));
         }
     }
-    Core::LudraJson::ReadEach(value, "Races", [&](const engine::JsonValue& race) {
-        data.Races.push_back(RaceEventData::fromJson(race));
-    });
-    return data;
+    return true;
+}
+
+std::optional<RaceData> RaceData::Load(std::string_view contentPath, std::string* error) {
+    std::string shown;
+    std::string why;
+    const auto json = engine::RecordFile::read(contentPath, shown, &why);
+    if (!json) {
+        if (error != nullptr) {
+            *error = shown + ": " + why;
+        }
+        return std::nullopt;
+    }
+    return readDocument(*json, shown, error);
 }
 
 std::optional<RaceData> RaceData::Load(std::string_view contentPath) {
-    const auto document = RaceConfigFile::Read(contentPath);
-    if (!document) {
+    std::string error;
+    auto data = Load(contentPath, &error);
+    if (!data) {
+        engine::log::error("{}", error);
+    }
+    return data;
+}
+
+std::optional<RaceData> RaceData::Parse(std::string_view text, const std::string& shownName, std::string* error) {
+    std::string syntax;
+    const auto json = engine::JsonReader::parse(text, &syntax);
+    if (!json) {
+        if (error != nullptr) {
+            *error = shownName + ": not valid JSON: " + (syntax.empty() ? "empty" : syntax);
+        }
         return std::nullopt;
     }
-    return fromJson(*document);
+    return readDocument(*json, shownName, error);
 }
 
 } // namespace Ludra::Race

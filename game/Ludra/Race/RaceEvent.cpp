@@ -59,16 +59,6 @@ bool RaceEvent::HasReward() const { return RewardIndex() < static_cast<int>(Rewa
 
 int RaceEvent::RewardIndex() const { return PlaceIndex(); }
 
-bool RaceEvent::CheckStamps() {
-    const std::string problem = _persistenceData->FirstUnreadableStamp();
-    if (problem.empty()) {
-        return true;
-    }
-    engine::log::error("Race \"{}\" has an unreadable stamp {}; it takes no further part", Id(), problem);
-    _inert = true;
-    return false;
-}
-
 void RaceEvent::CreatePlayer(Core::LudraRandom& rng) {
     const int goal = Created() ? _currentRaceData->ChallengeGoal : 0;
     _persistenceData->Player = RaceEventPlayer("You", _allRacesData->FakePlayersData.GetRandomCountry(rng), goal);

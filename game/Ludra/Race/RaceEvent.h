@@ -41,11 +41,6 @@ public:
     void TempProgress(int progress);
     std::optional<std::chrono::sys_seconds> FinishedTime() const;
 
-    // Created and its stamps readable: only such a race takes part in progress and the frame check.
-    bool Playable() const { return Created() && !_inert; }
-    // Logs the first stamp the race cannot read and leaves the race inert; true when all read.
-    bool CheckStamps();
-
     const RaceEventData* CurrentRaceData() const { return _currentRaceData; }
     const RaceData& AllRacesData() const { return *_allRacesData; }
     RacePersistenceData& PersistenceData() { return *_persistenceData; }
@@ -84,7 +79,6 @@ private:
     std::shared_ptr<const RaceData> _allRacesData;
     const RaceEventData* _currentRaceData = nullptr;
     std::shared_ptr<RacePersistenceData> _persistenceData;
-    bool _inert = false;
 };
 
 } // namespace Ludra::Race

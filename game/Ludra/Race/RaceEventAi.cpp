@@ -1,26 +1,23 @@
 #include "Ludra/Race/RaceEventAi.h"
 
-#include "Ludra/Core/LudraJson.h"
-
-#include "engine/core/Log.h"
+#include "Ludra/Core/RecordChecks.h"
 
 namespace Ludra::Race {
 
-RaceEventAi RaceEventAi::fromJson(const engine::JsonValue& value) {
-    RaceEventAi entry;
-    if (const auto* type = value.find("AiType")) {
-        if (type->isNumber() && type->asInt() >= 0 && type->asInt() <= 2) {
-            entry.AiType = static_cast<RaceEventAiConfig::AiType>(type->asInt());
-        } else if (type->asString() == "Medium") {
-            entry.AiType = RaceEventAiConfig::AiType::Medium;
-        } else if (type->asString() == "Hard") {
-            entry.AiType = RaceEventAiConfig::AiType::Hard;
-        } else if (type->asString() != "Easy") {
-            engine::log::error("Unknown opponent difficulty in the difficulty table");
-        }
-    }
-    Core::LudraJson::Read(value, "Percentage", entry.Percentage);
-    return entry;
+namespace {
+// A timetable may end after the race (the opponent then only keeps pace), but not absurdly far.
+constexpr double kLargestShare = 10.0;
+} // namespace
+
+void RaceEventAi::describe(engine::Fields<RaceEventAi>& f) {
+    f.field("AiType", &RaceEventAi::AiType);
+    // Above zero: a share of 0 would put every point at the race's first second.
+    f.field("Percentage", &RaceEventAi::Percentage, engine::Range{0.01, kLargestShare});
+}
+
+bool RaceEventAi::Check(engine::ErrorContext& errors) const {
+    // The field's range holds for a given share; a missing one stays 0.
+    return Percentage > 0.0f || Core::RecordChecks::Fail(errors, "Percentage", "every difficulty needs a share");
 }
 
 } // namespace Ludra::Race

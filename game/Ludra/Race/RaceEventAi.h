@@ -7,8 +7,10 @@ struct RaceEventAi {
     RaceEventAiConfig::AiType AiType = RaceEventAiConfig::AiType::Easy;
     float Percentage = 0.0f; // 0.8: the timetable reaches the goal after 80 % of the race
 
-    // "AiType" is a difficulty name ("Hard") or its number.
-    static RaceEventAi fromJson(const engine::JsonValue& value);
+    static void describe(engine::Fields<RaceEventAi>& f);
+    bool Check(engine::ErrorContext& errors) const;
 };
 
 } // namespace Ludra::Race
+
+LUDRA_CONFIG_RECORD(Ludra::Race::RaceEventAi);

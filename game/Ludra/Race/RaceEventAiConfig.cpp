@@ -1,8 +1,10 @@
 #include "Ludra/Race/RaceEventAiConfig.h"
 
-#include "Ludra/Core/LudraJson.h"
+#include "Ludra/Core/RecordChecks.h"
 
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 namespace Ludra::Race {
 
@@ -16,12 +18,19 @@ float RaceEventAiConfig::GetPercentage(AiType type) const {
     return 1.0f;
 }
 
-RaceEventAiConfig RaceEventAiConfig::fromJson(const engine::JsonValue& value) {
-    RaceEventAiConfig config;
-    Core::LudraJson::ReadEach(value, "AiTable", [&](const engine::JsonValue& entry) {
-        config.AiTable.push_back(RaceEventAi::fromJson(entry));
-    });
-    return config;
+bool RaceEventAiConfig::HasEntry(AiType type) const {
+    return std::any_of(AiTable.begin(), AiTable.end(), [type](const RaceEventAi& entry) { return entry.AiType == type; });
+}
+
+void RaceEventAiConfig::describe(engine::Fields<RaceEventAiConfig>& f) { f.field("AiTable", &RaceEventAiConfig::AiTable); }
+
+bool RaceEventAiConfig::Check(engine::ErrorContext& errors) const {
+    for (const auto& name : engineEnumNames(static_cast<AiType*>(nullptr))) {
+        if (!HasEntry(name.value)) {
+            return Core::RecordChecks::Fail(errors, "AiTable", fmt::format("has no entry for {}", name.name));
+        }
+    }
+    return true;
 }
 
 } // namespace Ludra::Race

@@ -1,6 +1,8 @@
 #pragma once
 // How fast each difficulty of opponent reaches the goal, as a share of the race duration.
-#include "engine/storage/JsonValue.h"
+#include "Ludra/Core/ConfigRecordCodec.h"
+
+#include "engine/content/EnumNames.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,13 +17,22 @@ public:
 
     std::vector<RaceEventAi> AiTable;
 
-    // The share of the first entry of that difficulty; a difficulty without an entry is a content
-    // error, logged, and answered with 1 (the goal at the end of the race).
+    // The share of the first entry of that difficulty. The reader makes sure every difficulty has
+    // one; a table built in code without it is logged and answered with 1 (the goal at the end).
     float GetPercentage(AiType type) const;
+    bool HasEntry(AiType type) const;
 
-    static RaceEventAiConfig fromJson(const engine::JsonValue& value);
+    static void describe(engine::Fields<RaceEventAiConfig>& f);
+    // Every difficulty has an entry: a race seats any of them.
+    bool Check(engine::ErrorContext& errors) const;
 };
+
+ENGINE_ENUM(RaceEventAiConfig::AiType, {{"Easy", RaceEventAiConfig::AiType::Easy},
+                                        {"Medium", RaceEventAiConfig::AiType::Medium},
+                                        {"Hard", RaceEventAiConfig::AiType::Hard}});
 
 } // namespace Ludra::Race
 
 #include "Ludra/Race/RaceEventAi.h"
+
+LUDRA_CONFIG_RECORD(Ludra::Race::RaceEventAiConfig);

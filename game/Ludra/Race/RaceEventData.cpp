@@ -1,42 +1,10 @@
 #include "Ludra/Race/RaceEventData.h"
 
-#include "Ludra/Core/LudraJson.h"
-#include "Ludra/Race/RaceConfigFile.h"
+#include "Ludra/Core/RecordChecks.h"
 
-#include "engine/core/Log.h"
-
-#include <array>
 #include <string_view>
-#include <utility>
 
 namespace Ludra::Race {
-
-namespace {
-
-constexpr std::array<std::pair<std::string_view, RaceEventTypes>, 5> typeNames{{
-    {"ArriveToLevelX", RaceEventTypes::ArriveToLevelX},
-    {"FinishXLevels", RaceEventTypes::FinishXLevels},
-    {"FinishXLevelsWithoutLosing", RaceEventTypes::FinishXLevelsWithoutLosing},
-    {"KillEnemy", RaceEventTypes::KillEnemy},
-    {"CollectCoins", RaceEventTypes::CollectCoins},
-}};
-
-void readRaceEventType(const engine::JsonValue& value, const std::string& raceId, RaceEventTypes& field) {
-    const auto* type = value.find("RaceEventType");
-    if (type == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < typeNames.size(); ++i) {
-        const bool byNumber = type->isNumber() && type->asInt() == static_cast<int>(i);
-        if (byNumber || (type->isString() && type->asString() == typeNames[i].first)) {
-            field = typeNames[i].second;
-            return;
-        }
-    }
-    engine::log::error("Race \"{}\" has an unknown RaceEventType", raceId);
-}
-
-} // namespace
 
 std::string RaceEventData::Description(int startLevel) const {
     const int goal = RaceEventType == RaceEventTypes::ArriveToLevelX ? startLevel + ChallengeGoal : ChallengeGoal;
@@ -49,31 +17,37 @@ std::string RaceEventData::Description(int startLevel) const {
     return text;
 }
 
-RaceEventData RaceEventData::fromJson(const engine::JsonValue& value) {
-    RaceEventData race;
-    Core::LudraJson::Read(value, "Id", race.Id);
-    Core::LudraJson::Read(value, "Title", race.Title);
-    Core::LudraJson::Read(value, "description", race.description);
-    if (const auto* picture = value.find("ImagePopup")) {
-        race.ImagePopup = Core::PictureRef::fromJson(*picture);
+void RaceEventData::describe(engine::Fields<RaceEventData>& f) {
+    f.field("Id", &RaceEventData::Id);
+    f.field("Title", &RaceEventData::Title);
+    f.field("description", &RaceEventData::description);
+    f.field("ImagePopup", &RaceEventData::ImagePopup);
+    f.field("TimeToCompleteInMinutes", &RaceEventData::TimeToCompleteInMinutes, engine::Range{1, kLongestMinutes});
+    f.field("TimeToJoinInMinutes", &RaceEventData::TimeToJoinInMinutes, engine::Range{1, kLongestMinutes});
+    f.field("ChallengeGoal", &RaceEventData::ChallengeGoal, engine::Range{1, kLargestGoal});
+    f.field("Opponents", &RaceEventData::Opponents, engine::Range{0, kMostOpponents});
+    f.field("RaceEventType", &RaceEventData::RaceEventType);
+    f.field("RaceEventAiConfig", &RaceEventData::RaceEventAiConfig);
+    f.field("Rewards", &RaceEventData::Rewards);
+    f.field("SkinRaceData", &RaceEventData::SkinRaceData);
+}
+
+bool RaceEventData::Check(engine::ErrorContext& errors) const {
+    using Core::RecordChecks;
+    if (Id.empty()) {
+        return RecordChecks::Fail(errors, "Id", "a race needs an id");
     }
-    Core::LudraJson::Read(value, "TimeToCompleteInMinutes", race.TimeToCompleteInMinutes);
-    Core::LudraJson::Read(value, "TimeToJoinInMinutes", race.TimeToJoinInMinutes);
-    Core::LudraJson::Read(value, "ChallengeGoal", race.ChallengeGoal);
-    Core::LudraJson::Read(value, "Opponents", race.Opponents);
-    readRaceEventType(value, race.Id, race.RaceEventType);
-    if (const auto* aiConfig = value.find("RaceEventAiConfig")) {
-        if (const auto resolved = RaceConfigFile::Resolve(*aiConfig)) {
-            race.RaceEventAiConfig = RaceEventAiConfig::fromJson(*resolved);
-        }
+    // The ranges hold for the values given; these have no sound default and must be given.
+    if (ChallengeGoal == 0) {
+        return RecordChecks::Fail(errors, "ChallengeGoal", "a race needs a goal");
     }
-    Core::LudraJson::ReadEach(value, "Rewards", [&](const engine::JsonValue& reward) {
-        race.Rewards.push_back(RewardData::fromJson(reward));
-    });
-    if (const auto* skin = value.find("SkinRaceData")) {
-        race.SkinRaceData = SkinRaceData::fromJson(*skin);
+    if (TimeToCompleteInMinutes == 0) {
+        return RecordChecks::Fail(errors, "TimeToCompleteInMinutes", "a race needs a duration");
     }
-    return race;
+    if (TimeToJoinInMinutes == 0) {
+        return RecordChecks::Fail(errors, "TimeToJoinInMinutes", "a race needs a time to join");
+    }
+    return true;
 }
 
 } // namespace Ludra::Race

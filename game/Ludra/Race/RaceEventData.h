@@ -1,12 +1,11 @@
 #pragma once
 // One race definition: its goal, timing, opponents, rewards and look.
+#include "Ludra/Core/ConfigRecordCodec.h"
 #include "Ludra/Core/PictureRef.h"
 #include "Ludra/Race/RaceEventAiConfig.h"
 #include "Ludra/Race/RaceEventTypes.h"
 #include "Ludra/Race/RewardData.h"
 #include "Ludra/Race/SkinRaceData.h"
-
-#include "engine/storage/JsonValue.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +14,12 @@ namespace Ludra::Race {
 
 class RaceEventData {
 public:
+    // The ranges the reader holds definitions to: the timetable has one entry per point of goal, and
+    // durations are counted in seconds in 32 bits.
+    static constexpr int kLargestGoal = 1000;
+    static constexpr int kLongestMinutes = 60 * 24 * 60; // sixty days
+    static constexpr int kMostOpponents = 4;
+
     std::string Id;
     std::string Title;
     std::string description; // "[X]" marks where the goal goes
@@ -32,9 +37,11 @@ public:
     // from the level the player started on.
     std::string Description(int startLevel) const;
 
-    // "RaceEventType" is a type name ("FinishXLevels") or its number; "RaceEventAiConfig" an inline
-    // object or "@path".
-    static RaceEventData fromJson(const engine::JsonValue& value);
+    // "RaceEventType" is a type name ("FinishXLevels"); "RaceEventAiConfig" an inline object or "@path".
+    static void describe(engine::Fields<RaceEventData>& f);
+    bool Check(engine::ErrorContext& errors) const;
 };
 
 } // namespace Ludra::Race
+
+LUDRA_CONFIG_RECORD(Ludra::Race::RaceEventData);

@@ -26,16 +26,18 @@ void RaceEventPlayerAI::BuildTimetable(int goal, const RaceEventData& race, Race
         return;
     }
     const float share = race.RaceEventAiConfig.GetPercentage(difficulty);
-    const int totalSeconds = static_cast<int>(share * static_cast<float>(race.TimeToCompleteInMinutes * 60));
-    const int step = totalSeconds / goal;
+    // In 64 bits: the reader bounds the duration, but definitions made in code are not read.
+    const auto totalSeconds =
+        static_cast<long long>(static_cast<double>(share) * static_cast<double>(race.TimeToCompleteInMinutes) * 60.0);
+    const long long step = totalSeconds / goal;
     // Gaps between points vary from 60 % to 140 % of the mean gap.
     const float low = static_cast<float>(step) * 0.6f;
     const float high = static_cast<float>(step) * 1.4f;
-    int base = 0;
+    long long base = 0;
     for (int i = 0; i < goal; ++i) {
         const float entry = rng.Range(low, high) + static_cast<float>(base);
         _aiProgressionTable.push_back(entry);
-        base = static_cast<int>(entry);
+        base = static_cast<long long>(entry);
     }
 }
 

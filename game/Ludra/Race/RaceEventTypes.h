@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/content/EnumNames.h"
+
 #include <cstdint>
 
 namespace Ludra::Race {
@@ -11,5 +13,11 @@ enum class RaceEventTypes : std::int32_t {
     KillEnemy = 3,
     CollectCoins = 4,
 };
+
+ENGINE_ENUM(RaceEventTypes, {{"ArriveToLevelX", RaceEventTypes::ArriveToLevelX},
+                             {"FinishXLevels", RaceEventTypes::FinishXLevels},
+                             {"FinishXLevelsWithoutLosing", RaceEventTypes::FinishXLevelsWithoutLosing},
+                             {"KillEnemy", RaceEventTypes::KillEnemy},
+                             {"CollectCoins", RaceEventTypes::CollectCoins}});
 
 } // namespace Ludra::Race

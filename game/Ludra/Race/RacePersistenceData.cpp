@@ -101,11 +101,9 @@ RacePersistenceData RacePersistenceData::fromJson(const engine::JsonValue& value
     LudraJson::Read(value, "TotalRacesCompleted", race.TotalRacesCompleted);
     LudraJson::Read(value, "LevelPlayer", race.LevelPlayer);
     LudraJson::ReadEach(value, "Opponents", [&](const engine::JsonValue& opponent) {
-        if (opponent.isObject()) {
-            race.Opponents.push_back(RaceEventPlayerAI::fromJson(opponent));
-        }
+        race.Opponents.push_back(RaceEventPlayerAI::fromJson(opponent));
     });
-    if (const auto* player = value.find("Player"); player != nullptr && player->isObject()) {
+    if (const auto* player = LudraJson::FindObject(value, "Player")) {
         race.Player = RaceEventPlayer::fromJson(*player);
     }
     LudraJson::Read(value, "RaceID", race.RaceID);

@@ -30,9 +30,7 @@ RacesPersistenceData RacesPersistenceData::fromJson(const engine::JsonValue& val
     LudraJson::Read(value, "TotalRacesCompleted", data.TotalRacesCompleted);
     LudraJson::Read(value, "LevelPlayer", data.LevelPlayer);
     LudraJson::ReadEach(value, "Races", [&](const engine::JsonValue& race) {
-        if (race.isObject()) {
-            data.Races.push_back(std::make_shared<RacePersistenceData>(RacePersistenceData::fromJson(race)));
-        }
+        data.Races.push_back(std::make_shared<RacePersistenceData>(RacePersistenceData::fromJson(race)));
     });
     return data;
 }

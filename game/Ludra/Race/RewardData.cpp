@@ -1,17 +1,17 @@
 #include "Ludra/Race/RewardData.h"
 
-#include "Ludra/Core/LudraJson.h"
-
 namespace Ludra::Race {
 
-RewardData RewardData::fromJson(const engine::JsonValue& value) {
-    RewardData reward;
-    Core::LudraJson::Read(value, "Amount", reward.Amount);
-    if (const auto* icon = value.find("Icon")) {
-        reward.Icon = Core::PictureRef::fromJson(*icon);
-    }
-    Core::LudraJson::Read(value, "Id", reward.Id);
-    return reward;
+namespace {
+constexpr int kLargestReward = 100'000'000;
 }
+
+void RewardData::describe(engine::Fields<RewardData>& f) {
+    f.field("Amount", &RewardData::Amount, engine::Range{0, kLargestReward});
+    f.field("Icon", &RewardData::Icon);
+    f.field("Id", &RewardData::Id);
+}
+
+bool RewardData::Check(engine::ErrorContext&) const { return true; }
 
 } // namespace Ludra::Race

@@ -1,7 +1,6 @@
 #pragma once
+#include "Ludra/Core/ConfigRecordCodec.h"
 #include "Ludra/Core/PictureRef.h"
-
-#include "engine/storage/JsonValue.h"
 
 #include <string>
 
@@ -12,7 +11,10 @@ struct RewardData {
     Core::PictureRef Icon;
     std::string Id;
 
-    static RewardData fromJson(const engine::JsonValue& value);
+    static void describe(engine::Fields<RewardData>& f);
+    bool Check(engine::ErrorContext& errors) const;
 };
 
 } // namespace Ludra::Race
+
+LUDRA_CONFIG_RECORD(Ludra::Race::RewardData);

@@ -1,22 +1,29 @@
 #pragma once
-// The screen set of one race look: content paths of its four screen templates. The screens keep one
-// copy of each per look, so looks compare and order by value.
-#include "engine/storage/JsonValue.h"
+// The screen set of one race look: its four screen templates. The screens keep one copy of each per
+// look, so looks compare and order by value (the templates are cached by path, so one path is one
+// template).
+#include "Ludra/Core/ConfigRecordCodec.h"
+
+#include "engine/content/Template.h"
 
 #include <compare>
-#include <string>
+#include <memory>
 
 namespace Ludra::Race {
 
 struct SkinRaceData {
-    std::string JoinRacePopup;
-    std::string MainRacePopup;
-    std::string ClaimRewardPopup;
-    std::string RaceMainIconUI;
+    std::shared_ptr<engine::Template> JoinRacePopup;
+    std::shared_ptr<engine::Template> MainRacePopup;
+    std::shared_ptr<engine::Template> ClaimRewardPopup;
+    std::shared_ptr<engine::Template> RaceMainIconUI;
 
     auto operator<=>(const SkinRaceData&) const = default;
+    bool operator==(const SkinRaceData&) const = default;
 
-    static SkinRaceData fromJson(const engine::JsonValue& value);
+    static void describe(engine::Fields<SkinRaceData>& f);
+    bool Check(engine::ErrorContext&) const { return true; }
 };
 
 } // namespace Ludra::Race
+
+LUDRA_CONFIG_RECORD(Ludra::Race::SkinRaceData);

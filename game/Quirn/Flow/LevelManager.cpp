@@ -153,7 +153,7 @@ engine::Routine LevelManager::Transition(bool winning) {
     co_await engine::wait::nextFrame();
 
     GameManager& game = *GameManager::Instance();
-    game.playCounter += 1;
+    game.IncreasePlayCount();
     game.currentLevel = nextLevel;
     try {
         SaveLoadSystem::SavePlayer(game);

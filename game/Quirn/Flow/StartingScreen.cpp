@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/services/PublishingSdk.h"
 
+#include <algorithm>
+
 namespace Quirn::Common {
 
 void StartingScreen::describe(engine::Fields<StartingScreen>& f) {
@@ -27,24 +29,35 @@ void StartingScreen::onCreate() {
 
 void StartingScreen::onStart() { startRoutine(Boot()); }
 
+bool StartingScreen::IsLevelScene(const std::string& scene) {
+    return std::find(levelScenes.begin(), levelScenes.end(), scene) != levelScenes.end();
+}
+
 engine::Routine StartingScreen::Boot() {
     GameManager& game = *GameManager::Instance();
     game.LoadGame();
     gameLoaded = true;
     // The ready handler needs the loaded monster index; a report that came first runs now.
-    if (readyPending) ApplySdkReady();
+    if (readyPending) ApplySdkReady(true);
     std::string scene = game.currentLevel;
     co_await engine::wait::nextFrame();
 
-    if (!world().sceneExists(scene)) scene = game.firstLevel;
+    // Only a level resumes: any other scene (the boot itself, a test scene) would loop or strand the player.
+    if (!IsLevelScene(scene) || !world().sceneExists(scene)) {
+        engine::log::warn("The saved scene '{}' is not one of the game's levels; starting at '{}'", scene,
+                          game.firstLevel);
+        scene = game.firstLevel;
+        game.currentLevel = scene;
+    }
     auto operation = world().loadSceneAsync(scene);
     operation->allowSceneActivation = false;
     const float deadline = engine::Time::time() + sdkReadyTimeout;
     while (!operation->allowSceneActivation) {
         if (!sdkActivated && engine::Time::time() >= deadline) {
-            engine::log::warn("The publishing SDK did not report ready within {} s; opening the game anyway",
+            engine::log::warn("The publishing SDK did not report ready within {} s; opening the game with its "
+                              "remote values at their defaults",
                               sdkReadyTimeout);
-            sdkActivated = true;
+            ApplySdkReady(false);
         }
         if (sdkActivated) {
             operation->allowSceneActivation = true;
@@ -55,14 +68,18 @@ engine::Routine StartingScreen::Boot() {
 }
 
 void StartingScreen::OnPublisherSdkReady() {
+    if (sdkActivated) {
+        engine::log::info("The publishing SDK reported ready after the boot went on without it; nothing changes");
+        return;
+    }
     if (!gameLoaded) {
         readyPending = true;
         return;
     }
-    ApplySdkReady();
+    ApplySdkReady(true);
 }
 
-void StartingScreen::ApplySdkReady() {
+void StartingScreen::ApplySdkReady(bool sdkReady) {
     readyPending = false;
     GameManager& game = *GameManager::Instance();
     const int count = monsters ? static_cast<int>(monsters->monsters.size()) : 0;
@@ -83,7 +100,7 @@ void StartingScreen::ApplySdkReady() {
     } else {
         engine::log::error("The monster list is empty");
     }
-    game.ABVariant = engine::PublishingSdk::instance().remoteInt("RaceMeta", 1);
+    game.ABVariant = sdkReady ? engine::PublishingSdk::instance().remoteInt("RaceMeta", 1) : 1;
     sdkActivated = true;
 }
 

@@ -3,7 +3,10 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace Quirn::Common {
 
@@ -17,6 +20,11 @@ public:
     // seconds the saved scene opens anyway.
     float sdkReadyTimeout = 10.0f;
 
+    // The scenes a saved game may resume in; any other saved name starts the game at `firstLevel`.
+    static constexpr std::array<std::string_view, 3> levelScenes = {"VoxelLoaderNewRunnerTutorial",
+                                                                    "TransitionSceneCube", "VoxelLoader"};
+    static bool IsLevelScene(const std::string& scene);
+
     static void describe(engine::Fields<StartingScreen>& f);
 
     void OnPublisherSdkReady();
@@ -28,7 +36,8 @@ protected:
 
 private:
     engine::Routine Boot();
-    void ApplySdkReady();
+    // What the ready report sets up; without a report (`sdkReady` false) the remote values take their defaults.
+    void ApplySdkReady(bool sdkReady);
 
     bool sdkActivated = false;
     bool gameLoaded = false;

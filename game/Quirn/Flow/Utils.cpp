@@ -15,16 +15,6 @@ protected:
     std::string do_grouping() const override { return "\3"; }
 };
 
-std::locale userLocaleOrEnglish() {
-    try {
-        std::locale user("");
-        if (user.name() != "C" && user.name() != "POSIX") return user;
-    } catch (const std::exception&) {
-        // An unknown locale in the environment: fall through to the default.
-    }
-    return std::locale(std::locale::classic(), new EnglishSeparators);
-}
-
 std::optional<std::locale>& chosenLocale() {
     static std::optional<std::locale> locale;
     return locale;
@@ -94,8 +84,19 @@ std::string nonFinite(double value) {
 
 void Utils::SetLocale(const std::locale& locale) { chosenLocale() = locale; }
 
+std::locale Utils::UserLocale() {
+    try {
+        std::locale user("");
+        // Judged by what it does, not its name: C, POSIX and C.UTF-8 alike group no thousands.
+        if (!std::use_facet<std::numpunct<char>>(user).grouping().empty()) return user;
+    } catch (const std::exception&) {
+        // An unknown locale in the environment: fall through to the default.
+    }
+    return std::locale(std::locale::classic(), new EnglishSeparators);
+}
+
 const std::locale& Utils::CurrentLocale() {
-    if (!chosenLocale()) chosenLocale() = userLocaleOrEnglish();
+    if (!chosenLocale()) chosenLocale() = UserLocale();
     return *chosenLocale();
 }
 

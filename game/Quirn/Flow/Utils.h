@@ -11,10 +11,12 @@ class Utils : public engine::Component {
 public:
     static std::string FormatNumber(float num);
 
-    // The locale used for separators. By default the user's locale, or an English one when the
-    // environment names none (the bare C locale groups no thousands).
+    // The locale used for separators: by default UserLocale().
     static void SetLocale(const std::locale& locale);
     static const std::locale& CurrentLocale();
+    // The environment's locale, or an English one when that groups no thousands (C, POSIX, C.UTF-8)
+    // or is unknown.
+    static std::locale UserLocale();
 
     // "0.#": at most one decimal, rounded half away from zero, no trailing ".0".
     static std::string FormatOneDecimal(double value);

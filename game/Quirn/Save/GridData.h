@@ -15,6 +15,8 @@ struct GridData {
     bool hasStorage = false;
     int32_t version = 0;
     int32_t hashSize = 0;
+    // The file holds no dictionary at all (a null `currentGrid`); the fields above are then empty.
+    bool nullGrid = false;
 
     GridData() = default;
     // The bookkeeping is that of a fresh dictionary filled by one add per pair.

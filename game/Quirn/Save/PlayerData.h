@@ -20,6 +20,11 @@ struct PlayerData {
     // modification count. Kept from a read so that writing the record again gives the same bytes.
     int32_t pricesCapacity = 0;
     int32_t pricesVersion = 0;
+    // The array's slots past the list's size, up to the last one whose bits are not zero. A standard
+    // writer leaves zeros there, but some runtimes keep removed items; a rewrite keeps them either way.
+    std::vector<float> pricesTail;
+    // The file holds no list at all; `prices` and its bookkeeping are then empty.
+    bool pricesNull = false;
 
     PlayerData() = default;
     // The bookkeeping is that of a fresh list filled by one add per price, as the game's list would be.

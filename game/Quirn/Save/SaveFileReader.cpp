@@ -95,9 +95,18 @@ private:
     const ClassInfo& info_;
 };
 
+float singleAt(const GraphObject& items, int32_t index) {
+    uint32_t bits = 0;
+    for (int b = 3; b >= 0; --b) {
+        bits = (bits << 8) | static_cast<uint8_t>(items.raw[static_cast<std::size_t>(index) * 4 + b]);
+    }
+    return std::bit_cast<float>(bits);
+}
+
 void readPrices(const ObjectGraph& graph, const GraphObject* list, PlayerData& player) {
     if (!list) {
-        return; // a null list reads as the empty one the game starts with
+        player.pricesNull = true;
+        return;
     }
     Members members(graph, *list);
     members.expect({"_items", "_size", "_version"});
@@ -113,11 +122,14 @@ void readPrices(const ObjectGraph& graph, const GraphObject* list, PlayerData& p
     player.pricesCapacity = items->length;
     player.prices.reserve(static_cast<std::size_t>(size));
     for (int32_t i = 0; i < size; ++i) {
-        uint32_t bits = 0;
-        for (int b = 3; b >= 0; --b) {
-            bits = (bits << 8) | static_cast<uint8_t>(items->raw[static_cast<std::size_t>(i) * 4 + b]);
-        }
-        player.prices.push_back(std::bit_cast<float>(bits));
+        player.prices.push_back(singleAt(*items, i));
+    }
+    int32_t tailEnd = items->length;
+    while (tailEnd > size && std::bit_cast<uint32_t>(singleAt(*items, tailEnd - 1)) == 0) {
+        --tailEnd;
+    }
+    for (int32_t i = size; i < tailEnd; ++i) {
+        player.pricesTail.push_back(singleAt(*items, i));
     }
 }
 
@@ -169,7 +181,8 @@ GridData readGrid(const ObjectGraph& graph, const GraphObject& root) {
     GridData grid;
     const GraphObject* dictionary = members.instance("currentGrid", Names::intDictionaryKey);
     if (!dictionary) {
-        return grid; // a null dictionary reads as one that never had storage
+        grid.nullGrid = true;
+        return grid;
     }
     Members fields(graph, *dictionary);
     fields.expect({"Version", "Comparer", "HashSize"}, {"KeyValuePairs"});

@@ -1,12 +1,16 @@
 #include "Quirn/Save/SaveFileWriter.h"
 
+#include "Quirn/Save/ByteCursor.h"
+#include "Quirn/Save/RecordParser.h"
 #include "Quirn/Save/RecordType.h"
+#include "Quirn/Save/SaveFileError.h"
 #include "Quirn/Save/SaveFileNames.h"
 
 #include <algorithm>
 #include <bit>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_set>
 
 namespace Quirn::Common {
 
@@ -76,17 +80,68 @@ private:
     std::string bytes_;
 };
 
+[[noreturn]] void refuse(const std::string& what) { throw SaveFileError(what); }
+
+void checkArrayLength(std::size_t length, const char* field) {
+    if (length > static_cast<std::size_t>(RecordParser::maxArrayLength)) {
+        refuse("'" + std::string(field) + "' needs an array of " + std::to_string(length) +
+               ", more than a save file may hold (" + std::to_string(RecordParser::maxArrayLength) + ")");
+    }
+}
+
+void checkFileSize(const std::string& bytes) {
+    if (bytes.size() > RecordParser::maxInputBytes) {
+        refuse("the file would be " + std::to_string(bytes.size()) + " bytes, more than a save file may hold (" +
+               std::to_string(RecordParser::maxInputBytes) + ")");
+    }
+}
+
+// What the reader refuses in a player is refused here, before anything is allocated for it.
+void checkPlayer(const PlayerData& player) {
+    if (player.level && player.level->size() > RecordParser::maxTextBytes) {
+        refuse("'level' is " + std::to_string(player.level->size()) + " bytes, more than a save file may hold (" +
+               std::to_string(RecordParser::maxTextBytes) + ")");
+    }
+    if (player.level && !isValidUtf8(*player.level)) {
+        refuse("'level' is not valid UTF-8");
+    }
+    if (player.pricesNull && (!player.prices.empty() || !player.pricesTail.empty())) {
+        refuse("'prices' is null but holds items");
+    }
+    checkArrayLength(player.prices.size() + player.pricesTail.size(), "prices");
+    checkArrayLength(static_cast<std::size_t>(std::max(player.pricesCapacity, 0)), "pricesCapacity");
+}
+
+void checkGrid(const GridData& grid) {
+    if (grid.nullGrid && !grid.currentGrid.empty()) {
+        refuse("'currentGrid' is null but holds pairs");
+    }
+    if (!grid.nullGrid && !grid.hasStorage && grid.currentGrid.empty() && grid.hashSize != 0) {
+        refuse("'hashSize' must be 0 without storage");
+    }
+    checkArrayLength(grid.currentGrid.size(), "currentGrid");
+    std::unordered_set<int32_t> keys;
+    for (const auto& [key, value] : grid.currentGrid) {
+        if (!keys.insert(key).second) {
+            refuse("'currentGrid' holds the key " + std::to_string(key) + " twice");
+        }
+    }
+}
+
 } // namespace
 
 std::string SaveFileWriter::writePlayer(const PlayerData& player) {
+    checkPlayer(player);
     const auto size = static_cast<int32_t>(player.prices.size());
-    // A capacity below the size cannot come from a list; fall back to what adds would have grown.
-    const int32_t capacity = player.pricesCapacity >= size ? player.pricesCapacity
-                                                            : PlayerData::capacityAfterAdds(player.prices.size());
+    const auto used = static_cast<int32_t>(player.prices.size() + player.pricesTail.size());
+    // A capacity below what the array holds cannot come from a list; fall back to what adds would have grown.
+    const int32_t capacity =
+        player.pricesCapacity >= used ? player.pricesCapacity
+                                      : std::max(PlayerData::capacityAfterAdds(player.prices.size()), used);
     int32_t nextId = libraryId + 1;
     const int32_t levelId = player.level ? nextId++ : 0;
-    const int32_t listId = nextId++;
-    const int32_t itemsId = nextId++;
+    const int32_t listId = player.pricesNull ? 0 : nextId++; // a null takes no id
+    const int32_t itemsId = player.pricesNull ? 0 : nextId++;
     const std::string listName = Names::floatList();
 
     Stream out;
@@ -111,6 +166,10 @@ std::string SaveFileWriter::writePlayer(const PlayerData& player) {
     out.int32(player.progressStartLevel);
     out.int32(player.progressEndLevel);
     out.int32(player.monsterIndex);
+    if (player.pricesNull) {
+        out.byte(ObjectNull);
+        return out.take();
+    }
     out.reference(listId);
 
     out.byte(SystemClassWithMembersAndTypes);
@@ -130,13 +189,19 @@ std::string SaveFileWriter::writePlayer(const PlayerData& player) {
     for (float price : player.prices) {
         out.single(price);
     }
-    for (int32_t slot = size; slot < capacity; ++slot) {
+    for (float spare : player.pricesTail) {
+        out.single(spare);
+    }
+    for (int32_t slot = used; slot < capacity; ++slot) {
         out.single(0.0f);
     }
-    return out.take();
+    std::string bytes = out.take();
+    checkFileSize(bytes);
+    return bytes;
 }
 
 std::string SaveFileWriter::writeGrid(const GridData& grid) {
+    checkGrid(grid);
     // Pairs need storage; a standard reader drops every pair when the bucket count is 0.
     const bool storage = grid.hasStorage || !grid.currentGrid.empty();
     const int32_t hashSize =
@@ -158,6 +223,10 @@ std::string SaveFileWriter::writeGrid(const GridData& grid) {
     out.byte(SystemClass);
     out.text(dictionaryName);
     out.int32(libraryId);
+    if (grid.nullGrid) {
+        out.byte(ObjectNull);
+        return out.take();
+    }
     out.reference(dictionaryId);
 
     out.byte(SystemClassWithMembersAndTypes);
@@ -214,7 +283,9 @@ std::string SaveFileWriter::writeGrid(const GridData& grid) {
             --pairId;
         }
     }
-    return out.take();
+    std::string bytes = out.take();
+    checkFileSize(bytes);
+    return bytes;
 }
 
 } // namespace Quirn::Common

@@ -2,6 +2,9 @@
 
 #include "Quirn/State/SaveLoadSystem.h"
 
+#include "engine/core/Log.h"
+
+#include <cmath>
 #include <stdexcept>
 
 namespace Quirn::Common {
@@ -55,22 +58,42 @@ float GameManager::GetResource(int resourceId) const { return ResourceAt(resourc
 
 void GameManager::SaveGame() { SaveLoadSystem::SavePlayer(*this); }
 
+void GameManager::IncreasePlayCount() {
+    // The level number stops at the largest int rather than wrapping to a negative level.
+    if (playCounter < std::numeric_limits<int>::max()) playCounter += 1;
+}
+
 void GameManager::LoadGame() {
-    const std::optional<PlayerData> data = SaveLoadSystem::LoadPlayer();
-    if (data) {
-        currentLevel = data->level.value_or("");
-        ResourceAt(0).totalAmount = data->resource;
-        playCounter = data->playCounter;
-        progressStartLevel = data->progressStartLevel;
-        progressEndLevel = data->progressEndLevel;
-        prices = data->prices;
-        _pricesCapacity = data->pricesCapacity;
-        monsterIndex = data->monsterIndex;
-        return;
+    try {
+        if (const std::optional<PlayerData> data = SaveLoadSystem::LoadPlayer()) {
+            ApplySaved(*data);
+            return;
+        }
+    } catch (const std::exception& failure) {
+        // Whatever goes wrong with the player file, the boot goes on, with a new game.
+        engine::log::error("The player file cannot be loaded ({}); starting a new game", failure.what());
     }
     currentLevel = "VoxelLoaderNewRunnerTutorial";
     progressStartLevel = 1;
     progressEndLevel = 1;
+}
+
+void GameManager::ApplySaved(const PlayerData& data) {
+    Resource& money = ResourceAt(0); // throws before anything is changed
+    currentLevel = data.level.value_or("");
+    if (std::isnan(data.resource)) {
+        // NaN would stay NaN through every credit and save: the money field alone is damaged.
+        engine::log::error("The saved money is not a number; it starts at 0");
+        money.totalAmount = 0.0f;
+    } else {
+        money.totalAmount = data.resource;
+    }
+    playCounter = data.playCounter;
+    progressStartLevel = data.progressStartLevel;
+    progressEndLevel = data.progressEndLevel;
+    prices = data.prices;
+    _pricesCapacity = data.pricesCapacity;
+    monsterIndex = data.monsterIndex;
 }
 
 } // namespace Quirn::Common

@@ -2,6 +2,7 @@
 #include "BoatScriptable/MonsterScriptableObject.h"
 #include "engine/content/Fields.h"
 #include "Quirn/State/QuirnSingleton.h"
+#include "Quirn/Save/PlayerData.h"
 #include "Quirn/State/Resource.h"
 
 #include <limits>
@@ -47,7 +48,7 @@ public:
     void IncreaseResource(int resourceId, float amount);
     float GetResource(int resourceId) const;
     void SaveGame();
-    void IncreasePlayCount() { playCounter += 1; }
+    void IncreasePlayCount();
     void LoadGame();
 
     static void describe(engine::Fields<GameManager>& f);
@@ -60,6 +61,7 @@ protected:
 
 private:
     Resource& ResourceAt(int resourceId) const;
+    void ApplySaved(const PlayerData& data);
 
     bool _newMonster = false;
     int _pricesCapacity = 0;

@@ -1,6 +1,8 @@
 #include "Quirn/State/SaveLoadSystem.h"
 
 #include "Quirn/State/GameManager.h"
+#include "Quirn/Save/RecordParser.h"
+#include "Quirn/Save/SaveFileError.h"
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "VoxelData/MonsterDocumentReader.h"
@@ -19,7 +21,13 @@ std::optional<SaveFileContent> readSaveFile(const std::string& path) {
         engine::log::warn("Save file not found in{}", path);
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = engine::FileSystem::readAll(path);
+    // The size is checked before reading: a huge file is damaged, not something to hold in memory.
+    bool tooLarge = false;
+    const std::optional<std::string> bytes = engine::FileSystem::readAll(path, RecordParser::maxInputBytes, &tooLarge);
+    if (tooLarge) {
+        engine::log::error("Save file {} is damaged: it is larger than {} bytes", path, RecordParser::maxInputBytes);
+        return std::nullopt;
+    }
     if (!bytes) {
         engine::log::error("Cannot read save file {}", path);
         return std::nullopt;
@@ -119,7 +127,17 @@ PlayerData SaveLoadSystem::MakePlayerData(const GameManager& manager) {
 }
 
 void SaveLoadSystem::SavePlayer(const GameManager& manager) {
-    engine::FileSystem::replaceAtomically(PlayerPath(), SaveFileWriter::writePlayer(MakePlayerData(manager)));
+    PlayerData data = MakePlayerData(manager);
+    std::string bytes;
+    try {
+        bytes = SaveFileWriter::writePlayer(data);
+    } catch (const SaveFileError&) {
+        // Spare list room kept from a loaded file may leave none for the level name saved now: drop the room
+        // rather than every save from here on.
+        data.pricesCapacity = PlayerData::capacityAfterAdds(data.prices.size());
+        bytes = SaveFileWriter::writePlayer(data);
+    }
+    engine::FileSystem::replaceAtomically(PlayerPath(), bytes);
 }
 
 std::optional<PlayerData> SaveLoadSystem::LoadPlayer() {

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace engine;
 using namespace engine::testing;
@@ -265,4 +266,220 @@ TEST_F(PhysicsFixture, ABodyWithSeveralCollidersNamesTheChildThatTouched) {
     EXPECT_EQ(hit.collider, left.getComponent<Collider>());
     EXPECT_EQ(hit.rigidbody, cart.getComponent<Rigidbody>());
     EXPECT_EQ(hit.transform(), &cart.transform());
+}
+
+namespace {
+
+// The parts of `log` where `receiver` heard an enter, as the names of the other side.
+std::set<std::string> entersHeardBy(const Lines& log, const std::string& receiver) {
+    std::set<std::string> heard;
+    for (const std::string& line : log) {
+        for (const char* kind : {" trigger-enter ", " collision-enter "}) {
+            const std::string prefix = receiver + kind;
+            if (line.rfind(prefix, 0) == 0) heard.insert(line.substr(prefix.size()));
+        }
+    }
+    return heard;
+}
+
+} // namespace
+
+struct ChildLayerCase {
+    const char* name;
+    bool padIsTrigger; // a trigger pad under a kinematic cart, else a floor under a falling one
+    int cartLayer;
+    std::vector<int> partLayers;
+    std::set<std::string> expected; // the parts the pad hears
+};
+
+void PrintTo(const ChildLayerCase& scene, std::ostream* out) { *out << scene.name; }
+
+class ChildLayers : public PhysicsFixture, public ::testing::WithParamInterface<ChildLayerCase> {};
+
+TEST_P(ChildLayers, EachSolidIsFilteredByItsOwnLayer) {
+    const ChildLayerCase& scene = GetParam();
+    Layers::setCollision(10, 11, false);
+    GameObject& pad = box("pad", {0, 0, 0}, {6, 1, 6}, scene.padIsTrigger);
+    pad.setLayer(11);
+    record(pad);
+    GameObject& cart = object("cart", {0, scene.padIsTrigger ? 0.0f : 1.2f, 0});
+    cart.setLayer(scene.cartLayer);
+    body(cart, scene.padIsTrigger);
+    std::vector<GameObject*> parts;
+    for (std::size_t i = 0; i < scene.partLayers.size(); ++i) {
+        const int layer = scene.partLayers[i];
+        GameObject& part = box("part" + std::to_string(layer), cart.transform().position() + glm::vec3(2.0f * static_cast<float>(i), 0, 0),
+                               {1, 1, 1});
+        part.setLayer(layer);
+        part.transform().setParent(&cart.transform());
+        parts.push_back(&part);
+    }
+    steps(40);
+    EXPECT_EQ(entersHeardBy(log, "pad"), scene.expected);
+    if (scene.padIsTrigger) return;
+    // The floor holds up only what collides with it: the rest sinks in (1.0 is where a part rests).
+    for (const GameObject* part : parts) {
+        const bool held = scene.expected.count(part->name()) > 0;
+        EXPECT_EQ(part->transform().position().y > 0.9f, held) << part->name() << " at " << part->transform().position().y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, ChildLayers,
+    ::testing::Values(ChildLayerCase{"PartOnAnIgnoredLayerFallsThrough", false, 0, {10}, {}},
+                      ChildLayerCase{"PartUnderAnIgnoredCartLands", false, 10, {0}, {"part0"}},
+                      ChildLayerCase{"CompoundOnTheFloor", false, 0, {10, 0}, {"part0"}},
+                      ChildLayerCase{"CompoundOverATrigger", true, 0, {10, 0}, {"part0"}},
+                      ChildLayerCase{"CompoundUnderAnIgnoredCartOverATrigger", true, 10, {0, 10}, {"part0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, AFastCompoundSweepsEachPartOnItsOwnLayer) {
+    Layers::setCollision(10, 11, false);
+    GameObject& chunk = box("chunk", {0, 0, 10.2f}, {4, 1, 0.3f}, true);
+    chunk.setLayer(11);
+    record(chunk);
+    GameObject& shot = object("shot");
+    body(shot, true);
+    for (int layer : {10, 0}) {
+        GameObject& part = box("part" + std::to_string(layer), {layer == 0 ? 0.5f : -0.5f, 0, 0}, {0.2f, 0.2f, 0.2f});
+        part.setLayer(layer);
+        part.transform().setParent(&shot.transform());
+    }
+    shot.addComponent<StepMover>(glm::vec3(0, 0, 4.0f));
+    steps(6);
+    EXPECT_EQ(entersHeardBy(log, "chunk"), (std::set<std::string>{"part0"}));
+}
+
+TEST_F(PhysicsFixture, APartsLayerChangeAtRunTimeRefilters) {
+    GameObject& pad = box("pad", {0, 0, 0}, {2, 1, 2}, true);
+    record(pad);
+    GameObject& cart = object("cart");
+    body(cart, true);
+    GameObject& part = box("part", {0, 0, 0}, {1, 1, 1});
+    part.transform().setParent(&cart.transform());
+    Layers::setCollision(0, 12, false);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"pad trigger-enter part"}));
+    log.clear();
+    part.setLayer(12);
+    steps(2);
+    EXPECT_EQ(log, (Lines{"pad trigger-exit part"}));
+}
+
+namespace {
+
+enum class Victim { OtherBody, OtherCollider, ThisCollider };
+
+// The first receiver on an object: destroys one side of the pair at once.
+class DestroysOnCollision : public Component {
+public:
+    explicit DestroysOnCollision(Victim victim) : victim_(victim) {}
+    void onCollisionEnter(const Collision& collision) override {
+        switch (victim_) {
+        case Victim::OtherBody: destroyImmediate(*collision.rigidbody); break;
+        case Victim::OtherCollider: destroyImmediate(*collision.collider); break;
+        case Victim::ThisCollider: destroyImmediate(*const_cast<Collider*>(collision.thisCollider)); break;
+        }
+    }
+
+private:
+    Victim victim_;
+};
+
+// An object the test watches: its address, and whether it still lives.
+struct Watched {
+    const Object* address;
+    Ref<Object> alive;
+};
+
+// A later receiver: notes each call, and every pointer in its record that names a destroyed object.
+class InspectsCollision : public Component {
+public:
+    InspectsCollision(Lines& seen, const std::vector<Watched>& watched) : seen_(&seen), watched_(&watched) {}
+    void onCollisionEnter(const Collision& collision) override {
+        std::string line = gameObject().name() + " heard " + collision.collider->gameObject().name();
+        const Object* pointers[] = {collision.collider, collision.rigidbody, collision.transform, collision.thisCollider};
+        for (const Object* pointer : pointers)
+            for (const Watched& each : *watched_)
+                if (pointer && pointer == each.address && !each.alive) line += " (dangling)";
+        for (const ContactPoint& contact : collision.contacts)
+            for (const Watched& each : *watched_)
+                if ((contact.thisCollider == each.address || contact.otherCollider == each.address) && !each.alive)
+                    line += " (dangling point)";
+        seen_->push_back(line);
+    }
+
+private:
+    Lines* seen_;
+    const std::vector<Watched>* watched_;
+};
+
+} // namespace
+
+struct VictimCase {
+    const char* name;
+    Victim victim;
+    Lines expected; // what the later receivers heard
+};
+
+void PrintTo(const VictimCase& scene, std::ostream* out) { *out << scene.name; }
+
+class ReceiverDestroys : public PhysicsFixture, public ::testing::WithParamInterface<VictimCase> {};
+
+TEST_P(ReceiverDestroys, NoLaterReceiverGetsADanglingRecord) {
+    const VictimCase& scene = GetParam();
+    // The ground's hull sits below its body's object, so the body's object hears the pair as well.
+    GameObject& ground = object("ground");
+    body(ground, true);
+    GameObject& hull = object("hull", {0, -0.5f, 0});
+    hull.transform().setParent(&ground.transform());
+    Lines heard;
+    std::vector<Watched> watched;
+    hull.addComponent<DestroysOnCollision>(scene.victim);
+    hull.addComponent<InspectsCollision>(heard, watched);
+    ground.addComponent<InspectsCollision>(heard, watched);
+    Collider& hullCollider = hull.addComponent<BoxCollider>(glm::vec3(10, 1, 10)); // after its receivers
+    GameObject& crate = box("crate", {0, 0.45f, 0}, {1, 1, 1});
+    Rigidbody& crateBody = body(crate);
+    Collider& crateCollider = *crate.getComponent<Collider>();
+    watched = {{&crateBody, Ref<Object>(crateBody)},
+               {&crateCollider, Ref<Object>(crateCollider)},
+               {&hullCollider, Ref<Object>(hullCollider)}};
+    steps(2);
+    EXPECT_EQ(heard, scene.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, ReceiverDestroys,
+    ::testing::Values(
+        // The crate still touches (its collider lives); the record drops the body that is gone.
+        VictimCase{"TheOtherSidesBody", Victim::OtherBody, {"hull heard crate", "ground heard crate"}},
+        // A pair whose collider leaves the world ends there.
+        VictimCase{"TheOtherSidesCollider", Victim::OtherCollider, {}},
+        VictimCase{"ThisSidesCollider", Victim::ThisCollider, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class Bystander : public Component {};
+
+// Destroys a component that sits before it on its own object.
+class DestroysEarlierComponent : public Component {
+public:
+    void onTriggerEnter(Collider&) override {
+        if (Bystander* bystander = gameObject().getComponent<Bystander>()) destroyImmediate(*bystander);
+    }
+};
+
+} // namespace
+
+TEST_F(PhysicsFixture, AReceiverThatRemovesAnEarlierComponentDoesNotSilenceTheNextOne) {
+    GameObject& gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+    gate.addComponent<Bystander>();
+    gate.addComponent<DestroysEarlierComponent>();
+    record(gate);
+    GameObject& shot = box("shot", {0, 0, 0}, {1, 1, 1}, true);
+    body(shot, true);
+    steps(1);
+    EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
 }

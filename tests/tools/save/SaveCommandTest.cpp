@@ -1,4 +1,7 @@
 // `wakefire save show|write` through the real executable.
+#include "Quirn/Save/SaveFileReader.h"
+#include "Quirn/Save/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,93 @@ TEST_F(SaveCommand, BadInputGivesOneLineAndAFailure) {
     const Result written = run("save write " + file, "{\"level\": 5}");
     EXPECT_NE(written.exitCode, 0);
     EXPECT_EQ(run("save show /nonexistent/file").exitCode, 1);
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(SaveCommand, AHugeFileIsRefusedWithoutBeingRead) {
+    std::ofstream(file).put('x');
+    std::filesystem::resize_file(file, std::uintmax_t{1} << 40); // sparse; reading it whole would fail
+    const Result shown = run("save show " + file);
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_EQ(lines(shown.output), 1) << shown.output;
+    EXPECT_NE(shown.output.find("larger than 4194304 bytes"), std::string::npos) << shown.output;
+}
+
+// Nothing the game would refuse to read is written: one line naming the field, exit 1, no file.
+TEST_F(SaveCommand, WriteRefusesWhatTheReaderWouldRefuse) {
+    std::string manyPairs = R"({"currentGrid":[)";
+    for (int key = 0; key < 250000; ++key) manyPairs += (key ? ",[" : "[") + std::to_string(key) + ",0]";
+    manyPairs += "]}";
+    struct Case {
+        std::string json;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"prices":[1],"pricesCapacity":2000000000})", "'pricesCapacity'"},
+        {R"({"prices":[1],"pricesCapacity":500000000})", "'pricesCapacity'"},
+        {R"({"pricesCapacity":1048577})", "'pricesCapacity'"},
+        {R"({"pricesCapacity":1048576})", "more than a save file may hold (4194304)"}, // the array fits, the file does not
+        {R"({"level":")" + std::string(65537, 'L') + R"("})", "'level'"},
+        {manyPairs, "more than a save file may hold (4194304)"},
+        {R"({"currentGrid":[[1,"x"]]})", "'currentGrid' is not a 32-bit integer"},
+        {R"({"currentGrid":[[1,2]],"hashSize":-1})", "'hashSize'"},
+        {R"({"currentGrid":null,"version":2})", "'version' is given for a null 'currentGrid'"},
+        {R"({"level":"a","currentGrid":[]})", "mixes player and grid fields"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        const Result written = run("save write " + file, c.json);
+        EXPECT_EQ(written.exitCode, 1) << c.says;
+        EXPECT_EQ(lines(written.output), 1) << written.output.substr(0, 300);
+        EXPECT_NE(written.output.find(c.says), std::string::npos) << written.output.substr(0, 300);
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.says;
+    }
+}
+
+TEST_F(SaveCommand, WriteAcceptsTheLargestFilesTheReaderReads) {
+    const std::string largest[] = {R"({"level":null,"pricesCapacity":1048436})",
+                                   R"({"level":")" + std::string(65536, 'L') + R"("})"};
+    for (const std::string& json : largest) {
+        ASSERT_EQ(run("save write " + file, json).exitCode, 0);
+        EXPECT_EQ(run("save show " + file).exitCode, 0);
+    }
+}
+
+// Shown and written again, every file the reader accepts gives the bytes our writer gives for its record,
+// and a file in the writer's own layout comes back byte for byte.
+TEST_F(SaveCommand, ShowThenWriteGivesBackTheSameBytes) {
+    const char* root = std::getenv("WAKEFIRE_SOURCE_DIR");
+    const std::filesystem::path corpus = std::filesystem::path(root ? root : ".") / "content/test-data/save/corpus";
+    const std::vector<std::string> otherLayouts = {"player_other_layout.quirn", "player_reversed.quirn",
+                                                   "grid_other_layout.quirn"};
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("root_", 0) == 0) continue; // neither a player nor a grid
+        const std::string original = bytesOf(entry.path());
+        std::string error;
+        const auto content = Quirn::Common::SaveFileReader::read(original, &error);
+        ASSERT_TRUE(content) << name << ": " << error;
+        const std::string canonical = content->player() ? Quirn::Common::SaveFileWriter::writePlayer(*content->player())
+                                                        : Quirn::Common::SaveFileWriter::writeGrid(*content->grid());
+
+        const Result shown = run("save show " + entry.path().string());
+        ASSERT_EQ(shown.exitCode, 0) << name << ": " << shown.output;
+        ASSERT_EQ(run("save write " + file, shown.output).exitCode, 0) << name;
+        const std::string rewritten = bytesOf(file);
+        EXPECT_TRUE(rewritten == canonical) << name << ": " << shown.output;
+        if (std::find(otherLayouts.begin(), otherLayouts.end(), name) == otherLayouts.end()) {
+            EXPECT_TRUE(rewritten == original) << name << ": " << shown.output;
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
 }
 
 } // namespace

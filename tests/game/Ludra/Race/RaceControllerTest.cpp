@@ -155,9 +155,11 @@ TEST_F(RaceControllerTest, APlayerOneLevelShortOfTheGoalWinsAtOnce) {
     std::vector<std::pair<std::string, bool>> finished;
     recordFinishes(controller(), finished);
     UtcClock::advance(seconds(75));
+    const int savesBefore = controller().SaveCount();
 
     controller().CompleteLevel();
 
+    EXPECT_EQ(controller().SaveCount(), savesBefore + 1) << "one save for the level, not one per finish";
     // Finished from the last live race to the first.
     EXPECT_EQ(finished, (std::vector<std::pair<std::string, bool>>{{"flawless", true}, {"levels", true}}));
     EXPECT_TRUE(levels->Finished());
@@ -317,7 +319,7 @@ TEST_F(RaceControllerTest, OpponentsAreBoundedBySeatsAndDistinctNames) {
     }
 }
 
-TEST_F(RaceControllerTest, AnUnreadableStampLeavesOnlyThatRaceInert) {
+TEST_F(RaceControllerTest, ARaceWithAnUnreadableStampIsRemovedAndCanStartAgain) {
     controller().CreateRace("levels");
     controller().JoinRace("levels");
     controller().CreateRace("arrive");
@@ -333,18 +335,19 @@ TEST_F(RaceControllerTest, AnUnreadableStampLeavesOnlyThatRaceInert) {
 
     auto reloaded = makeController();
 
-    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Race \"levels\" has an unreadable stamp _startTime"));
-    const auto inert = reloaded->GetActiveRace("levels");
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Stored race \"levels\" has an unreadable stamp _startTime"));
+    EXPECT_FALSE(reloaded->GetActiveRace("levels"));
+    EXPECT_THAT(stored(), ::testing::Not(::testing::HasSubstr(R"("RaceID":"levels")")));
     const auto healthy = reloaded->GetActiveRace("arrive");
-    ASSERT_TRUE(inert && healthy);
-    EXPECT_FALSE(inert->Playable());
+    ASSERT_TRUE(healthy);
     reloaded->CompleteLevel();
-    UtcClock::advance(hours(10));
-    reloaded->Update();
-    EXPECT_EQ(inert->Player().progression, 0);
-    EXPECT_FALSE(inert->Finished());
     EXPECT_EQ(healthy->Player().progression, 1);
-    EXPECT_TRUE(healthy->Finished());
+
+    reloaded->CreateRace("levels");
+    const auto again = reloaded->GetActiveRace("levels");
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->Won());
+    EXPECT_FALSE(again->Joined());
 }
 
 TEST_F(RaceControllerTest, AStoredRaceWithoutADefinitionTakesNoPart) {

@@ -76,6 +76,34 @@ TEST_F(RacePersistenceTest, MissingMembersKeepTheirDefaultsAndUnknownOnesAreIgno
     EXPECT_TRUE(data.Races[0]->Opponents[0].ProgressionTable().empty());
 }
 
+TEST_F(RacePersistenceTest, AMemberOfTheWrongTypeKeepsItsDefaultAndIsNamedInTheLog) {
+    const struct {
+        const char* text;
+        const char* member; // named in the warning
+    } cases[] = {
+        {R"({"FeatureStarted":"yes"})", R"(member "FeatureStarted" holds a string where true or false belongs)"},
+        {R"({"CurrentRace":"x"})", R"(member "CurrentRace" holds a string where a whole number belongs)"},
+        {R"({"TotalRacesCompleted":1e308})", R"(member "TotalRacesCompleted" holds 1e+308, not a 32-bit whole number)"},
+        {R"({"CurrentRace":1.5})", R"(member "CurrentRace" holds 1.5)"},
+        {R"({"Races":{}})", R"(member "Races" holds an object where an array belongs)"},
+        {R"({"Races":[7]})", R"(member "Races" holds a number where objects in an array belongs)"},
+        {R"({"Races":[{"Player":[]}]})", R"(member "Player" holds an array where an object belongs)"},
+        {R"({"Races":[{"Opponents":[{"_aiProgressionTable":"x"}]}]})", R"(member "_aiProgressionTable" holds a string)"},
+    };
+    for (const auto& c : cases) {
+        const auto document = engine::JsonReader::parse(c.text);
+        ASSERT_TRUE(document) << c.text;
+        engine::LogCapture capture;
+
+        const auto data = RacesPersistenceData::fromJson(*document);
+
+        EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, c.member)) << c.text;
+        EXPECT_FALSE(data.FeatureStarted) << c.text;
+        EXPECT_EQ(data.CurrentRace, 0) << c.text;
+        EXPECT_EQ(data.TotalRacesCompleted, 0) << c.text;
+    }
+}
+
 TEST_F(RacePersistenceTest, AReloadKeepsEveryFieldAndReattachesTheOpponents) {
     data->Races.push_back(LudraTest::raceDefinition("kills", RaceEventTypes::KillEnemy));
     createAndJoin("levels");

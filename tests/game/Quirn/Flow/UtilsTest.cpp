@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,27 @@ TEST_F(FormatNumber, UsesTheLocaleSeparators) {
     Utils::SetLocale(std::locale(std::locale::classic(), new Separators(',', '.')));
     EXPECT_EQ(Utils::FormatNumber(1500), "1,5K");
     EXPECT_EQ(Utils::FormatNumber(999.6f), "1.000");
+}
+
+// The environment decides, but a locale that groups nothing (as the minimal ones do) gives English grouping.
+TEST_F(FormatNumber, TheUsersLocaleGroupsThousandsEvenWhereItDefinesNone) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    for (const Case c : {Case{"C", "1,234,567"}, Case{"POSIX", "1,234,567"}, Case{"C.UTF-8", "1,234,567"},
+                         Case{"no_SUCH.locale", "1,234,567"}}) {
+        ::setenv("LC_ALL", c.locale, 1);
+        Utils::SetLocale(Utils::UserLocale());
+        EXPECT_EQ(Utils::FormatGrouped(1234567.0), c.text) << c.locale;
+        EXPECT_EQ(Utils::FormatNumber(1500), "1.5K") << c.locale;
+    }
+    if (saved)
+        ::setenv("LC_ALL", previous.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 TEST_F(FormatNumber, InfiniteMoneyDoesNotBreakTheText) {

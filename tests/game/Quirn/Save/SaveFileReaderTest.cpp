@@ -71,6 +71,7 @@ TEST(SaveFileReader, AcceptsOtherLayoutsOfThePlayer) {
     nullList.prices.clear();
     nullList.pricesCapacity = 0;
     nullList.pricesVersion = 0;
+    nullList.pricesNull = true;
     PlayerData roomier = examplePlayer();
     roomier.pricesCapacity = 8;
 
@@ -138,6 +139,8 @@ TEST(SaveFileReader, AcceptsOtherLayoutsOfTheGrid) {
     emptied.hasStorage = true;
     emptied.version = 2;
     emptied.hashSize = 3;
+    GridData nullGrid;
+    nullGrid.nullGrid = true;
 
     const Bytes lib = quirnLibrary();
     const Bytes comparer = comparerRecord(4);
@@ -191,7 +194,7 @@ TEST(SaveFileReader, AcceptsOtherLayoutsOfTheGrid) {
                                       dictionaryRecord(3, dictionaryMembers(2, ref(4), 3, ref(5))) + comparer +
                                       pairArray(5, {}, -6) + end(),
          emptied},
-        {"null dictionary", header() + lib + gridRecord(null()) + end(), GridData{}},
+        {"null dictionary", header() + lib + gridRecord(null()) + end(), nullGrid},
     };
     for (const Case& c : cases) {
         const SaveFileContent content = readOrFail(c.stream);

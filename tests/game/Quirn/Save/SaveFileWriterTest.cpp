@@ -1,5 +1,7 @@
 #include "HexFixture.h"
 
+#include "Quirn/Save/SaveFileError.h"
+#include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,87 @@ TEST(SaveFileWriter, GridSizeFollowsTheDictionaryState) {
     EXPECT_EQ(SaveFileWriter::writeGrid(GridData{}).size(), 945u);
     EXPECT_EQ(SaveFileWriter::writeGrid(emptiedAgain).size(), 1438u);
     EXPECT_EQ(SaveFileWriter::writeGrid(GridData({{1, 1}, {2, 2}, {3, 3}})).size(), 1438u + 259 + 17 * 2);
+}
+
+TEST(SaveFileWriter, NullListsAndDictionariesAreNullRecords) {
+    PlayerData nullList(std::nullopt, 1.0f, 1, 1, 1, 0);
+    nullList.pricesNull = true;
+    GridData nullGrid;
+    nullGrid.nullGrid = true;
+    const std::string player = SaveFileWriter::writePlayer(nullList);
+    const std::string grid = SaveFileWriter::writeGrid(nullGrid);
+    EXPECT_EQ(player.size(), 0x157u + 1 + 20 + 2);
+    EXPECT_EQ(grid.size(), 359u);
+    EXPECT_EQ(player.substr(player.size() - 2), "\x0A\x0B");
+    EXPECT_EQ(grid.substr(grid.size() - 2), "\x0A\x0B");
+    std::string error;
+    EXPECT_TRUE(SaveFileReader::read(player, &error)->player()->pricesNull) << error;
+    EXPECT_TRUE(SaveFileReader::read(grid, &error)->grid()->nullGrid) << error;
+}
+
+// The writer's bounds are the reader's: the largest file it writes reads back, one step more is refused.
+TEST(SaveFileWriter, RefusesWhatTheReaderWouldRefuse) {
+    auto player = [](std::optional<std::string> level, int32_t capacity) {
+        PlayerData data(std::move(level), 0.0f, 1, 1, 1, 0);
+        data.pricesCapacity = capacity;
+        return data;
+    };
+    const PlayerData largest[] = {player(std::nullopt, 1048436), player(std::string(65536, 'L'), 0)};
+    for (const PlayerData& data : largest) {
+        std::string error;
+        const std::string bytes = SaveFileWriter::writePlayer(data);
+        EXPECT_TRUE(SaveFileReader::read(bytes, &error)) << error;
+    }
+
+    PlayerData nullWithItems = player("A", 0);
+    nullWithItems.pricesNull = true;
+    nullWithItems.prices = {1.0f};
+    struct Case {
+        PlayerData data;
+        const char* says;
+    };
+    const Case players[] = {
+        {player(std::nullopt, 1048437), "the file would be 4194306 bytes"},
+        {player("A", 1048577), "'pricesCapacity'"},
+        {player("A", 2000000000), "'pricesCapacity'"},
+        {player(std::string(65537, 'L'), 0), "'level'"},
+        {player(std::string("\xC3\x28"), 0), "'level' is not valid UTF-8"},
+        {nullWithItems, "'prices' is null"},
+    };
+    for (const Case& c : players) {
+        try {
+            SaveFileWriter::writePlayer(c.data);
+            ADD_FAILURE() << c.says << " was written";
+        } catch (const SaveFileError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.says), std::string::npos) << refused.what();
+        }
+    }
+
+    GridData nullWithPairs;
+    nullWithPairs.nullGrid = true;
+    nullWithPairs.currentGrid = {{1, 2}};
+    GridData twice;
+    twice.currentGrid = {{1, 2}, {1, 3}};
+    GridData bucketsWithoutStorage;
+    bucketsWithoutStorage.hashSize = 3;
+    std::vector<std::pair<int32_t, int32_t>> many;
+    for (int32_t key = 0; key < 250000; ++key) {
+        many.emplace_back(key, 0);
+    }
+    const std::pair<GridData, const char*> grids[] = {
+        {nullWithPairs, "'currentGrid' is null"},
+        {twice, "the key 1 twice"},
+        {bucketsWithoutStorage, "'hashSize'"},
+        {GridData(many), "more than a save file may hold"},
+    };
+    for (const auto& [grid, says] : grids) {
+        try {
+            SaveFileWriter::writeGrid(grid);
+            ADD_FAILURE() << says << " was written";
+        } catch (const SaveFileError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(says), std::string::npos) << refused.what();
+        }
+    }
 }
 
 TEST(PlayerData, CapacityFollowsTheListsGrowth) {

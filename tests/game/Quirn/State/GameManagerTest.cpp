@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <span>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +166,104 @@ TEST_F(GameState, GridFileRoundTrips) {
     const auto grid = SaveLoadSystem::LoadGrid();
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->currentGrid, (std::vector<std::pair<int32_t, int32_t>>{{3, 4}, {1, 2}}));
+}
+
+void writePlayerFile(const Quirn::Common::PlayerData& saved) {
+    engine::FileSystem::replaceAtomically(SaveLoadSystem::PlayerPath(), Quirn::Common::SaveFileWriter::writePlayer(saved));
+}
+
+// 1 TiB, sparse: nothing could hold it in memory, so a read of the whole file would fail.
+constexpr std::uintmax_t hugeFileBytes = std::uintmax_t{1} << 40;
+
+TEST_F(GameState, AHugeSaveFileIsDamagedAndNeverRead) {
+    for (const std::string& path : {SaveLoadSystem::PlayerPath(), SaveLoadSystem::GridPath()}) {
+        std::ofstream(path).put('x');
+        std::filesystem::resize_file(path, hugeFileBytes);
+    }
+    engine::LogCapture capture;
+    GameManager& manager = placedManager();
+    manager.LoadGame();
+    EXPECT_EQ(manager.currentLevel, "VoxelLoaderNewRunnerTutorial");
+    EXPECT_FALSE(SaveLoadSystem::LoadGrid());
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "is larger than 4194304 bytes"));
+}
+
+TEST_F(GameState, AFileThatCannotBeAppliedStartsANewGame) {
+    writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", 50.0f, 8, 2, 2, 1));
+    GameManager& manager = placedManager();
+    manager.resources->clear(); // a boot scene whose money resource was removed
+    engine::LogCapture capture;
+    manager.LoadGame();
+    EXPECT_EQ(manager.currentLevel, "VoxelLoaderNewRunnerTutorial");
+    EXPECT_EQ(manager.playCounter, 1);
+    EXPECT_EQ(manager.monsterIndex, 0);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "starting a new game"));
+}
+
+TEST_F(GameState, SavedMoneyThatIsNotANumberStartsAtZeroAndTheRestLoads) {
+    for (const uint32_t nanBits : {0x7FC00000u, 0xFFC00000u, 0x7F800001u}) {
+        writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", std::bit_cast<float>(nanBits), 8, 2, 3, 1));
+        GameManager& manager = GameManager::instance ? *GameManager::instance : placedManager();
+        engine::LogCapture capture;
+        manager.LoadGame();
+        EXPECT_EQ(manager.GetResource(0), 0.0f) << std::hex << nanBits;
+        EXPECT_EQ(manager.playCounter, 8);
+        EXPECT_EQ(manager.currentLevel, "VoxelLoader");
+        EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "money is not a number"));
+        manager.SaveGame();
+        EXPECT_EQ(SaveLoadSystem::LoadPlayer()->resource, 0.0f);
+    }
+}
+
+// A loaded file may keep list room up to the size limit; a longer level name saved later must still fit.
+TEST_F(GameState, RoomKeptFromALoadedFileNeverStopsTheNextSave) {
+    Quirn::Common::PlayerData roomiest(std::nullopt, 5.0f, 2, 1, 1, 0);
+    roomiest.pricesCapacity = 1048436; // the most a file with a null level holds
+    writePlayerFile(roomiest);
+    GameManager& manager = placedManager();
+    manager.LoadGame();
+    manager.currentLevel = "TransitionSceneCube";
+    manager.SaveGame();
+    const auto saved = SaveLoadSystem::LoadPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->level, "TransitionSceneCube");
+    EXPECT_EQ(saved->pricesCapacity, 0);
+}
+
+TEST_F(GameState, InfiniteSavedMoneyIsKept) {
+    writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", std::numeric_limits<float>::infinity(), 2, 1, 1, 0));
+    GameManager& manager = placedManager();
+    engine::LogCapture capture;
+    manager.LoadGame();
+    EXPECT_TRUE(std::isinf(manager.GetResource(0)));
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameState, ThePlayCounterStopsAtTheLargestLevel) {
+    GameManager& manager = placedManager();
+    manager.playCounter = INT_MAX - 1;
+    manager.IncreasePlayCount();
+    EXPECT_EQ(manager.playCounter, INT_MAX);
+    manager.IncreasePlayCount();
+    EXPECT_EQ(manager.playCounter, INT_MAX);
+}
+
+// Temporaries of interrupted saves ("." + file name + ".tmp-" + pid + "-" + counter) go with the next save
+// of that file; those of a process still running, and of other files, stay.
+TEST_F(GameState, ASaveRemovesTemporariesThatInterruptedSavesLeft) {
+    const std::string ownPid = std::to_string(::getpid());
+    const std::string gonePid = std::to_string(INT_MAX); // past any pid the system gives out
+    const std::string stale[] = {".manager.quirn.tmp-" + gonePid + "-0", ".manager.quirn.tmp-" + ownPid + "-999999"};
+    const std::string kept[] = {".manager.quirn.tmp-1-0", ".grid.quirn.tmp-" + gonePid + "-0",
+                                ".manager.quirn.tmp-notapid", "manager.quirn.tmp-" + gonePid + "-0"};
+    for (const auto& names : {std::span<const std::string>(stale), std::span<const std::string>(kept)})
+        for (const std::string& name : names) std::ofstream(folder / name) << "partial";
+
+    placedManager().SaveGame();
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(SaveLoadSystem::LoadPlayer());
 }
 
 } // namespace

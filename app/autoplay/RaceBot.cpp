@@ -1,0 +1,104 @@
+#include "app/autoplay/RaceBot.h"
+
+#include "Ludra/Race/RaceEvent.h"
+#include "Ludra/Race/UI/RaceEventJoinPopup.h"
+#include "Ludra/Race/UI/RaceEventProgressPopup.h"
+#include "Ludra/Race/UI/RaceEventRewardPopup.h"
+#include "Ludra/Race/UI/RaceIconWidget.h"
+#include "Runner/Boat/InputManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using Ludra::Race::UI::RaceEventJoinPopup;
+using Ludra::Race::UI::RaceEventProgressPopup;
+using Ludra::Race::UI::RaceEventRewardPopup;
+using Ludra::Race::UI::RaceIconWidget;
+
+template <class Screen> Screen* shownScreen() {
+    for (Screen* screen : engine::findObjectsOfType<Screen>()) {
+        if (screen->IsShown()) return screen;
+    }
+    return nullptr;
+}
+
+// The screen's button of that name (the screens' templates name them).
+engine::GameObject* buttonNamed(const engine::GameObject& screen, std::string_view name) {
+    engine::GameObject* found = nullptr;
+    screen.visitHierarchy(false, [&](const engine::GameObject& object) {
+        if (object.name() == name && object.getComponent<engine::Button>()) found = const_cast<engine::GameObject*>(&object);
+        return found == nullptr;
+    });
+    return found;
+}
+
+// Before the run starts: the start screen, where the icon can be tapped without steering the boat.
+bool onStartScreen() {
+    const InputManager* input = InputManager::Instance();
+    return input && !input->IsStarted();
+}
+
+glm::vec2 screenCentre(const engine::GameObject& object) {
+    glm::vec3 corners[4];
+    object.getComponent<engine::RectTransform>()->worldCorners(corners);
+    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+}
+
+} // namespace
+
+RaceBot::RaceBot(std::uint64_t seed) : rng_(seed ^ 0x5EA5EA5EULL) {}
+
+engine::GameObject* RaceBot::nextTarget(bool& busy) {
+    if (auto* reward = shownScreen<RaceEventRewardPopup>()) {
+        busy = true;
+        return buttonNamed(reward->gameObject(), "ClaimButton");
+    }
+    if (auto* join = shownScreen<RaceEventJoinPopup>()) {
+        busy = true;
+        return buttonNamed(join->gameObject(), "JoinButton");
+    }
+    if (auto* progress = shownScreen<RaceEventProgressPopup>()) {
+        busy = true;
+        // Rivals are still being found: wait for them before closing.
+        return progress->LookingForPlayersShown() ? buttonNamed(progress->gameObject(), "Close") : nullptr;
+    }
+    if (!onStartScreen()) return nullptr;
+    for (RaceIconWidget* icon : engine::findObjectsOfType<RaceIconWidget>()) {
+        const auto& race = icon->CurrentRace();
+        // A race offered and not joined yet, or one that is over and waits for its result to be seen.
+        if (race && (!race->Joined() || race->Finished())) {
+            busy = true;
+            return &icon->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+bool RaceBot::drive(double time, engine::TouchFeed& feed) {
+    if (fingerDown_) {
+        // The lift of a tap, a frame after its press.
+        feed.release(kFinger, fingerAt_);
+        fingerDown_ = false;
+        return true;
+    }
+    bool busy = false;
+    engine::GameObject* target = nextTarget(busy);
+    if (!target) {
+        actAt_.reset();
+        return busy;
+    }
+    if (!actAt_) actAt_ = time + rng_.range(0.4f, 1.1f);
+    if (time >= *actAt_) tap(time, feed, *target);
+    return true;
+}
+
+void RaceBot::tap(double, engine::TouchFeed& feed, engine::GameObject& target) {
+    fingerAt_ = screenCentre(target);
+    feed.press(kFinger, fingerAt_);
+    fingerDown_ = true;
+    actAt_.reset();
+    if (target.name() == "JoinButton") ++joins_;
+    if (target.name() == "ClaimButton") ++claims_;
+}

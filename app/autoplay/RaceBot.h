@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/core/Random.h"
+#include "engine/input/TouchFeed.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+class GameObject;
+}
+
+// Plays the race the way a player would, with its own finger: joins a race it is offered (from the
+// join screen, or from the icon when the screen was closed), watches the rivals being found, reads
+// the standings for a moment and closes them, and on the start screen opens a finished race to claim
+// its prize. It reads the screens only to see which one shows and where its buttons are; every tap
+// goes through the touch feed. AutoplayBot calls it first each frame and holds its own finger while
+// it is busy.
+class RaceBot {
+public:
+    static constexpr int kFinger = 1;
+
+    explicit RaceBot(std::uint64_t seed);
+
+    // Once per frame before the touch list is published; true while a race screen is open or the
+    // bot is about to tap (the runner's finger should wait then).
+    bool drive(double time, engine::TouchFeed& feed);
+
+    int joins() const { return joins_; }
+    int claims() const { return claims_; }
+
+private:
+    // The button the current screen wants pressed, or the icon to open; nothing to do: empty.
+    engine::GameObject* nextTarget(bool& busy);
+    void tap(double time, engine::TouchFeed& feed, engine::GameObject& target);
+
+    engine::Rng rng_;
+    std::optional<double> actAt_; // when the pending tap goes in (a player needs a moment to read)
+    bool fingerDown_ = false;
+    glm::vec2 fingerAt_{0.0f};
+    int joins_ = 0;
+    int claims_ = 0;
+};

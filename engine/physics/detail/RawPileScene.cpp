@@ -1,0 +1,108 @@
+#include "engine/physics/detail/RawPileScene.h"
+
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/RawPairTracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+// Drag as the layer applies it: velocity shrinks by drag × step each step.
+float dampingFor(float drag, float stepSeconds) {
+    if (drag <= 0) return 0;
+    return 1.0f - std::pow(1.0f - drag * stepSeconds, 1.0f / stepSeconds);
+}
+
+} // namespace
+
+PileLayout PileLayout::columns(int side, int height, float drop) {
+    PileLayout layout;
+    const float pitch = layout.boxSize.x * 1.1f; // apart: boxes touch only the ones above and below
+    for (int level = 0; level < height; ++level)
+        for (int i = 0; i < side * side; ++i)
+            layout.boxCenters.push_back({(static_cast<float>(i % side) - 0.5f * static_cast<float>(side - 1)) * pitch,
+                                         layout.boxSize.y * (0.5f + static_cast<float>(level)) + drop * static_cast<float>(level + 1),
+                                         (static_cast<float>(i / side) - 0.5f * static_cast<float>(side - 1)) * pitch});
+    return layout;
+}
+
+struct RawPileScene::Parts {
+    Parts(const PileLayout& shape, float step)
+        : layout(shape), stepSeconds(step), floorShape(toBullet(shape.floorHalf)), boxShape(toBullet(shape.boxSize * 0.5f)) {}
+
+    PileLayout layout;
+    float stepSeconds;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape floorShape;
+    btBoxShape boxShape;
+    btCollisionObject floor;
+    std::vector<std::unique_ptr<btRigidBody>> boxes;
+    std::vector<btTransform> shown; // where the game would draw each box
+    RawPairTracker pairs;
+};
+
+RawPileScene::RawPileScene(const PileLayout& layout, float stepSeconds)
+    : parts_(std::make_unique<Parts>(layout, stepSeconds)) {
+    Parts& p = *parts_;
+    p.world.setGravity(btVector3(0, -9.81f, 0));
+    p.world.setForceUpdateAllAabbs(false);
+    p.floor.setCollisionShape(&p.floorShape);
+    p.floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(layout.floorCenter)));
+    p.floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    p.floor.setFriction(layout.friction);
+    p.world.addCollisionObject(&p.floor, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    p.floor.forceActivationState(ISLAND_SLEEPING);
+
+    btVector3 inertia;
+    p.boxShape.calculateLocalInertia(layout.boxMass, inertia);
+    for (const glm::vec3& center : layout.boxCenters) {
+        btRigidBody::btRigidBodyConstructionInfo info(layout.boxMass, nullptr, &p.boxShape, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), toBullet(center));
+        auto box = std::make_unique<btRigidBody>(info);
+        box->setFriction(layout.friction);
+        box->setDamping(0, dampingFor(layout.angularDrag, stepSeconds));
+        p.world.addRigidBody(box.get());
+        p.shown.push_back(box->getWorldTransform());
+        p.boxes.push_back(std::move(box));
+    }
+}
+
+RawPileScene::~RawPileScene() {
+    Parts& p = *parts_;
+    for (auto& box : p.boxes) p.world.removeRigidBody(box.get());
+    p.world.removeCollisionObject(&p.floor);
+}
+
+void RawPileScene::step() {
+    Parts& p = *parts_;
+    p.world.stepSimulation(p.stepSeconds, 0, p.stepSeconds);
+    for (std::size_t i = 0; i < p.boxes.size(); ++i)
+        if (p.boxes[i]->isActive()) p.shown[i] = p.boxes[i]->getWorldTransform();
+
+    p.pairs.beginStep();
+    for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *p.dispatcher.getManifoldByIndexInternal(i);
+        bool touches = false;
+        for (int c = 0; c < manifold.getNumContacts() && !touches; ++c) touches = manifold.getContactPoint(c).getDistance() <= 0.01f;
+        if (touches) p.pairs.add(manifold.getBody0(), manifold.getBody1());
+    }
+    p.pairs.finishStep();
+}
+
+std::size_t RawPileScene::touchingPairs() const { return parts_->pairs.touchingPairs(); }
+std::uint64_t RawPileScene::enters() const { return parts_->pairs.enters(); }
+
+std::size_t RawPileScene::sleepingBoxes() const {
+    return static_cast<std::size_t>(std::count_if(parts_->boxes.begin(), parts_->boxes.end(),
+                                                  [](const auto& box) { return !box->isActive(); }));
+}
+
+} // namespace engine::detail

@@ -1,0 +1,46 @@
+#pragma once
+// What AlphaTween and ScaleTween share: a routine that waits `delayToStart`, then moves a value from
+// its start to its end along `animationCurve` over `duration` seconds of game time, and finally sets
+// the end exactly. Self-contained: it needs no tween system, only the component's routines.
+#include "Ludra/Core/AnimationCurve.h"
+
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+
+namespace Ludra::Core {
+
+class CurveTween : public engine::Component {
+public:
+    AnimationCurve animationCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    bool playOnAwake = false;
+    bool playOnEnable = false;
+    float delayToStart = 0.0f; // seconds
+    float duration = 0.3f;     // seconds
+
+    // Starts over from the start state; does nothing while the object is inactive.
+    void PlayTween();
+    bool IsPlaying() const { return _playing; }
+
+    static void describe(engine::Fields<CurveTween>& f);
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override { _playing = false; }
+
+    // The share of the way from the start state (0) to the end state (1), already clamped to 0…1.
+    virtual void ApplyStart() = 0;
+    virtual void Apply(float share) = 0;
+    virtual void ApplyEnd() = 0;
+    // A looping tween starts over each time it reaches the end, and so never ends.
+    virtual bool Loops() const { return false; }
+    // Taken when the component is created, before it may play.
+    virtual void TakeTarget() {}
+
+private:
+    engine::Routine Run();
+
+    bool _playing = false;
+};
+
+} // namespace Ludra::Core

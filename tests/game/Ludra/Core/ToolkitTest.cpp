@@ -1,0 +1,178 @@
+// The feature's own small toolkit: curves, the two curve tweens, event channels, billboard, keep-alive.
+#include "Ludra/Core/AlphaTween.h"
+#include "Ludra/Core/AnimationCurve.h"
+#include "Ludra/Core/Billboard.h"
+#include "Ludra/Core/DontDestroy.h"
+#include "Ludra/Core/IntEventChannelSO.h"
+#include "Ludra/Core/ScaleTween.h"
+#include "Ludra/Core/VoidEventChannelSO.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace Ludra::Core;
+
+namespace {
+
+constexpr double kFrame = 0.05;
+
+void runFrames(engine::World& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.frame(kFrame);
+    }
+}
+
+} // namespace
+
+TEST(AnimationCurve, EaseInOutIsSlowAtBothEndsAndHoldsOutsideItsKeys) {
+    const AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
+    EXPECT_LT(ease.Evaluate(0.1f), 0.1f);
+    EXPECT_GT(ease.Evaluate(0.9f), 0.9f);
+    EXPECT_FLOAT_EQ(ease.Evaluate(-3.0f), 0.0f);
+    EXPECT_FLOAT_EQ(ease.Evaluate(7.0f), 1.0f);
+
+    const AnimationCurve line = AnimationCurve::Linear(0, 2, 4, 10);
+    EXPECT_FLOAT_EQ(line.Evaluate(1.0f), 4.0f);
+    // A bump: up to 1 and back, through three keys.
+    const AnimationCurve bump{{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}}};
+    EXPECT_FLOAT_EQ(bump.Evaluate(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(bump.Evaluate(0.25f), 0.5f);
+    EXPECT_FLOAT_EQ(AnimationCurve{}.Evaluate(0.3f), 0.0f);
+}
+
+TEST(CurveTweens, AScaleTweenWaitsItsDelayFollowsTheCurveAndEndsExactly) {
+    engine::World world;
+    auto& object = world.createObject("Bar");
+    auto& tween = object.addComponent<ScaleTween>();
+    tween.animationCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    tween.initialScale = glm::vec3(0.0f);
+    tween.finalScale = glm::vec3(2.0f, 1.0f, 1.0f);
+    tween.delayToStart = 0.2f;
+    tween.duration = 0.5f;
+    tween.PlayTween();
+    EXPECT_EQ(object.transform().localScale(), glm::vec3(0.0f));
+
+    runFrames(world, 3); // inside the delay
+    EXPECT_EQ(object.transform().localScale().x, 0.0f);
+    runFrames(world, 6); // half way
+    EXPECT_NEAR(object.transform().localScale().x, 1.0f, 0.25f);
+    EXPECT_TRUE(tween.IsPlaying());
+    runFrames(world, 10);
+    EXPECT_EQ(object.transform().localScale(), glm::vec3(2.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(tween.IsPlaying());
+}
+
+TEST(CurveTweens, ALoopingScaleTweenNeverReachesItsEndAndAnInactiveOneDoesNotStart) {
+    engine::World world;
+    auto& looping = world.createObject("Pulse").addComponent<ScaleTween>();
+    looping.animationCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    looping.duration = 0.3f;
+    looping.loop = true;
+    looping.PlayTween();
+    float largest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        world.frame(kFrame);
+        largest = std::max(largest, looping.transform().localScale().x);
+        EXPECT_TRUE(looping.IsPlaying());
+    }
+    EXPECT_GT(largest, 0.5f);
+
+    auto& hidden = world.createObject("Hidden");
+    hidden.setActive(false);
+    auto& idle = hidden.addComponent<ScaleTween>();
+    hidden.transform().setLocalScale(glm::vec3(3.0f));
+    idle.PlayTween();
+    runFrames(world, 20);
+    EXPECT_FALSE(idle.IsPlaying());
+    EXPECT_EQ(hidden.transform().localScale(), glm::vec3(3.0f));
+}
+
+TEST(CurveTweens, AnAlphaTweenFadesItsOwnImageWhenEnabledAndKeepsItsColour) {
+    engine::World world;
+    auto& object = world.createObject("Overlay");
+    object.setActive(false);
+    auto& image = object.addComponent<engine::Image>();
+    image.color = engine::Color{0.2f, 0.4f, 0.6f, 0.9f};
+    auto& fade = object.addComponent<AlphaTween>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    fade.duration = 0.2f;
+    fade.playOnEnable = true;
+
+    object.setActive(true);
+    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+    runFrames(world, 6);
+    EXPECT_FLOAT_EQ(image.color.a, 0.0f);
+    EXPECT_FLOAT_EQ(image.color.r, 0.2f);
+    EXPECT_FLOAT_EQ(image.color.b, 0.6f);
+}
+
+TEST(EventChannels, RaiseEveryListenerInOrder) {
+    IntEventChannelSO channel;
+    std::vector<int> calls;
+    channel.RaiseEvent(1); // nobody listens yet
+    channel.OnEventRaised.add([&](int value) { calls.push_back(value * 10); });
+    channel.OnEventRaised.add([&](int value) { calls.push_back(value * 100); });
+    channel.RaiseEvent(3);
+    EXPECT_EQ(calls, (std::vector<int>{30, 300}));
+
+    VoidEventChannelSO ping;
+    int pinged = 0;
+    ping.OnEventRaised.add([&] { ++pinged; });
+    ping.RaiseEvent();
+    EXPECT_EQ(pinged, 1);
+}
+
+TEST(Billboard, FacesTheWayTheMetaCameraLooksOnceTheCameraExists) {
+    engine::World world;
+    auto& marker = world.createObject("Marker");
+    marker.addComponent<Billboard>();
+    world.frame(kFrame);
+    EXPECT_NEAR(marker.transform().forward().z, 1.0f, 1e-5f);
+
+    auto& camera = world.createObject("Camera");
+    camera.setTag("MetaCamera");
+    camera.transform().setForward({1, 0, 0});
+    world.frame(kFrame); // found this frame, turned from the next
+    world.frame(kFrame);
+    EXPECT_NEAR(marker.transform().forward().x, 1.0f, 1e-5f);
+    camera.transform().setForward({0, 0, -1});
+    world.frame(kFrame);
+    EXPECT_NEAR(marker.transform().forward().z, -1.0f, 1e-5f);
+}
+
+namespace {
+
+class TwoScenes : public engine::SceneSource {
+public:
+    bool exists(std::string_view) const override { return true; }
+    bool build(engine::World&, std::string_view name) override {
+        engine::GameObject::create(std::string(name) + "-object");
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(DontDestroy, KeepsItsObjectThroughASceneLoad) {
+    engine::World world;
+    world.setSceneSource(std::make_shared<TwoScenes>());
+    ASSERT_TRUE(world.loadSceneNow("A"));
+    auto& kept = engine::GameObject::create("Feature");
+    kept.addComponent<DontDestroy>();
+    engine::Ref<engine::GameObject> keptRef(&kept);
+    engine::Ref<engine::GameObject> sceneObject(engine::GameObject::find("A-object"));
+
+    ASSERT_TRUE(world.loadSceneNow("B"));
+    world.frame(kFrame);
+
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(sceneObject);
+}
