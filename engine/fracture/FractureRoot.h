@@ -32,6 +32,10 @@ public:
     Event<Fragment&> fragmentActivated;
 
     void initialise();
+    // The same, spread over calls: each takes on up to `pieces` more pieces (the first call fixes
+    // which children are pieces) and the last works out which touch. True once initialised. While
+    // it is under way, pieces already taken are frozen and nothing is freed by connectivity.
+    bool initialiseStep(int pieces);
     bool initialised() const { return initialised_; }
 
     int fragmentCount() const { return static_cast<int>(fragments_.size()); }
@@ -57,6 +61,10 @@ private:
     bool refreshPending() const { return refreshPending_; }
 
     std::vector<Ref<Fragment>> fragments_;
+    std::vector<Ref<Transform>> pending_;
+    std::size_t nextPending_ = 0;
+    std::vector<FragmentGraph::Triangle> triangles_;
+    bool initialising_ = false;
     std::vector<FragmentGraph::Box> bounds_;
     std::vector<std::uint8_t> flags_;
     FragmentGraph graph_;

@@ -53,20 +53,94 @@ public:
         return p_ == end_;
     }
 
+    std::size_t position() const { return static_cast<std::size_t>(p_ - begin_); }
+
+    // Reads the next chunk record into `chunk`; false once the document has ended, checked to its
+    // last byte. `restarted` is set when the document names its chunk list again (the last of
+    // repeated keys wins, so what came before is void).
+    bool nextChunk(MonsterDataVoxel& chunk, bool& restarted) {
+        for (;;) {
+            switch (state_) {
+            case State::Start:
+                if (peek() != '{') fail(p_, "expected the document's object");
+                ++p_;
+                if (peek() == '}') {
+                    ++p_;
+                    return finishDocument();
+                }
+                state_ = State::Member;
+                break;
+            case State::Member: {
+                if (peek() != '"') fail(p_, "expected a key in quotes");
+                const Key key = readKey();
+                expect(':', "':' after a key");
+                state_ = State::AfterValue;
+                if (key != Key::VoxelData) {
+                    skipValue(kMonsterDepth + 1);
+                    break;
+                }
+                restarted = restarted || seenList_;
+                seenList_ = true;
+                const char first = peek();
+                if (first == 'n') {
+                    readNull();
+                    break;
+                }
+                if (first != '[') fail(p_, "expected an array");
+                ++p_;
+                if (peek() == ']') ++p_;
+                else state_ = State::InList;
+                break;
+            }
+            case State::InList: {
+                chunk = MonsterDataVoxel{};
+                const char c = peek();
+                if (c == 'n') readNull();
+                else if (c != '{') fail(p_, "expected an object");
+                else readChunk(chunk);
+                const char next = peek();
+                ++p_;
+                if (next == ']') state_ = State::AfterValue;
+                else if (next != ',') fail(p_ - 1, "expected ',' or ']'");
+                return true;
+            }
+            case State::AfterValue: {
+                const char next = peek();
+                ++p_;
+                if (next == ',') {
+                    state_ = State::Member;
+                    break;
+                }
+                if (next == '}') return finishDocument();
+                fail(p_ - 1, "expected ',' or '}'");
+            }
+            case State::Done: return false;
+            }
+        }
+    }
+
     MonsterData readMonster() {
         MonsterData monster;
-        if (peek() != '{') fail(p_, "expected the document's object");
-        readObject(kMonsterDepth, [&](Key key) {
-            if (key == Key::VoxelData) readRecordList(monster.voxelData, kMonsterDepth + 1, [&](MonsterDataVoxel& chunk) {
-                readChunk(chunk);
-            });
-            else skipValue(kMonsterDepth + 1);
-        });
-        if (!onlySpaceLeft()) fail(p_, "unexpected text after the document");
+        MonsterDataVoxel chunk;
+        bool restarted = false;
+        while (nextChunk(chunk, restarted)) {
+            if (restarted) monster.voxelData.clear();
+            restarted = false;
+            monster.voxelData.push_back(std::move(chunk));
+        }
+        if (restarted) monster.voxelData.clear();
         return monster;
     }
 
 private:
+    enum class State { Start, Member, InList, AfterValue, Done };
+
+    bool finishDocument() {
+        state_ = State::Done;
+        if (!onlySpaceLeft()) fail(p_, "unexpected text after the document");
+        return false;
+    }
+
     [[noreturn]] void fail(const char* at, std::string message) const {
         throw Failure{static_cast<std::size_t>(at - begin_), std::move(message)};
     }
@@ -445,9 +519,44 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
+    State state_ = State::Start;
+    bool seenList_ = false;
 };
 
 } // namespace
+
+struct MonsterDocumentReader::Stream::State {
+    explicit State(std::string_view text) : parser(text) {}
+    Parser parser;
+};
+
+MonsterDocumentReader::Stream::Stream(std::string_view text) : state_(std::make_unique<State>(text)) {
+    empty_ = state_->parser.onlySpaceLeft();
+}
+
+MonsterDocumentReader::Stream::~Stream() = default;
+
+MonsterDocumentReader::Stream::Step MonsterDocumentReader::Stream::next(MonsterDataVoxel& chunk) {
+    if (empty_ || failed_) return empty_ ? Step::End : Step::Failed;
+    try {
+        bool again = false;
+        const bool read = state_->parser.nextChunk(chunk, again);
+        restarted_ = restarted_ || again;
+        return read ? Step::Chunk : Step::End;
+    } catch (const Failure& failure) {
+        failed_ = true;
+        error_ = {failure.offset, failure.message};
+        return Step::Failed;
+    }
+}
+
+std::size_t MonsterDocumentReader::Stream::position() const { return state_->parser.position(); }
+
+bool MonsterDocumentReader::Stream::takeRestart() {
+    const bool was = restarted_;
+    restarted_ = false;
+    return was;
+}
 
 std::optional<MonsterData> MonsterDocumentReader::read(std::string_view text, MonsterDocumentError* error) {
     if (error) *error = {};

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -50,10 +51,31 @@ bool onlySpace(std::string_view text) {
 
 } // namespace
 
+// Reading a chunk at a time ends as reading at once does: the same chunks or the same error.
+void checkStream(std::string_view text, const std::optional<MonsterData>& whole, const MonsterDocumentError& error) {
+    MonsterDocumentReader::Stream stream(text);
+    MonsterData streamed;
+    Quirn::Common::MonsterDataVoxel chunk;
+    for (;;) {
+        const auto step = stream.next(chunk);
+        if (stream.takeRestart()) streamed.voxelData.clear();
+        if (step == MonsterDocumentReader::Stream::Step::Failed) {
+            if (whole || stream.error().offset != error.offset || stream.error().message != error.message)
+                broken("the stream fails where the reader does not, or elsewhere");
+            return;
+        }
+        if (step == MonsterDocumentReader::Stream::Step::End) break;
+        streamed.voxelData.push_back(chunk);
+    }
+    if (stream.empty() != !whole.has_value() || (whole && !sameBits(*whole, streamed)))
+        broken("the stream gives other chunks than the reader");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     MonsterDocumentError error;
     const auto monster = MonsterDocumentReader::read(text, &error);
+    checkStream(text, monster, error);
     if (!monster) {
         if (error.empty() && !onlySpace(text)) broken("a refusal without a reason");
         if (error.offset > size) broken("a refusal that points past the text");

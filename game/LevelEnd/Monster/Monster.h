@@ -37,6 +37,8 @@ public:
     bool MonsterCollapsed() const { return _collapse; }
 
     void IncreaseChunkCount() { ++_chunkCount; }
+    // A build that starts over (its document named its chunks again) counts from nothing.
+    void ResetChunkCount() { _chunkCount = 0; }
     void SetChunks(std::vector<engine::GameObject*> c, float s);
     void SetShardoRigid(engine::FractureRoot& rigid);
     void ChunkActivated();

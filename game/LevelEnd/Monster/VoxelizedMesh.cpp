@@ -34,6 +34,65 @@ using Quirn::Common::MonsterData;
 using Quirn::Common::MonsterDocumentReader;
 using Quirn::Common::SaveLoadSystem;
 
+class VoxelizedMesh::ChunkSource {
+public:
+    virtual ~ChunkSource() = default;
+    // False at the end of the records, or on a fault (then `failed` is set and the fault logged).
+    virtual bool next(Quirn::Common::MonsterDataVoxel& chunk, bool& failed) = 0;
+    // The chunks given so far are void: the document named its chunk list again.
+    virtual bool takeRestart() { return false; }
+    // How far through its records it is, 0 to 1.
+    virtual float progress() const = 0;
+    // Voxels in all, or an estimate.
+    virtual std::size_t voxels() const = 0;
+};
+
+class VoxelizedMesh::DocumentChunks final : public ChunkSource {
+public:
+    explicit DocumentChunks(MonsterData document) : document_(std::move(document)), voxels_(document_.voxelCount()) {}
+    bool next(Quirn::Common::MonsterDataVoxel& chunk, bool&) override {
+        if (next_ >= document_.voxelData.size()) return false;
+        chunk = std::move(document_.voxelData[next_++]);
+        return true;
+    }
+    float progress() const override {
+        return document_.voxelData.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(document_.voxelData.size());
+    }
+    std::size_t voxels() const override { return voxels_; }
+
+private:
+    MonsterData document_;
+    std::size_t voxels_;
+    std::size_t next_ = 0;
+};
+
+// The stock document read a chunk at a time, so a large one does not stall the frame it starts in.
+class VoxelizedMesh::StreamedChunks final : public ChunkSource {
+public:
+    explicit StreamedChunks(std::shared_ptr<engine::TextAsset> text)
+        : text_(std::move(text)), stream_(text_->text()) {}
+    bool next(Quirn::Common::MonsterDataVoxel& chunk, bool& failed) override {
+        const auto step = stream_.next(chunk);
+        if (step == Stream::Step::Failed) {
+            failed = true;
+            engine::log::error("Monster document '{}' is damaged: {}", text_->name(), stream_.error().describe());
+        }
+        return step == Stream::Step::Chunk;
+    }
+    bool takeRestart() override { return stream_.takeRestart(); }
+    float progress() const override {
+        return text_->text().empty() ? 1.0f : static_cast<float>(stream_.position()) / static_cast<float>(text_->text().size());
+    }
+    // The game's own documents take about this many bytes a voxel.
+    std::size_t voxels() const override { return text_->text().size() / 150; }
+    bool empty() const { return stream_.empty(); }
+
+private:
+    using Stream = MonsterDocumentReader::Stream;
+    std::shared_ptr<engine::TextAsset> text_;
+    Stream stream_;
+};
+
 void VoxelizedMesh::describe(engine::Fields<VoxelizedMesh>& f) {
     f.field("xCoordinates", &VoxelizedMesh::xCoordinates);
     f.field("yCoordinates", &VoxelizedMesh::yCoordinates);
@@ -52,6 +111,7 @@ void VoxelizedMesh::describe(engine::Fields<VoxelizedMesh>& f) {
     f.field("unyieldCenter", &VoxelizedMesh::unyieldCenter);
     f.field("unyieldSize", &VoxelizedMesh::unyieldSize);
     f.field("voxelsPerFrame", &VoxelizedMesh::voxelsPerFrame);
+    f.field("fracturePiecesPerFrame", &VoxelizedMesh::fracturePiecesPerFrame);
     f.field("progressBar", &VoxelizedMesh::progressBar);
     f.field("chunkMass", &VoxelizedMesh::chunkMass);
     f.field("palette", &VoxelizedMesh::palette);
@@ -72,14 +132,8 @@ void VoxelizedMesh::onStart() {
     }
     const GameManager& game = *GameManager::Instance();
     const std::shared_ptr<engine::TextAsset> stock = game._monster ? game._monster->jsonFile : nullptr;
-    std::optional<MonsterData> document;
-    if (stock) {
-        Quirn::Common::MonsterDocumentError error;
-        document = MonsterDocumentReader::read(stock->text(), &error);
-        if (!document && !error.empty())
-            engine::log::error("Monster document '{}' is damaged: {}", stock->name(), error.describe());
-    }
-    if (document) startRoutine(LoadMonster(std::move(*document)));
+    auto streamed = stock ? std::make_shared<StreamedChunks>(stock) : nullptr;
+    if (streamed && !streamed->empty()) startRoutine(BuildFrom(std::move(streamed)));
     else startRoutine(GenerateChunks());
 }
 
@@ -194,6 +248,10 @@ void VoxelizedMesh::HideProgress() {
 }
 
 engine::Routine VoxelizedMesh::LoadMonster(MonsterData monsterData) {
+    co_await BuildFrom(std::make_shared<DocumentChunks>(std::move(monsterData)));
+}
+
+engine::Routine VoxelizedMesh::BuildFrom(std::shared_ptr<ChunkSource> source) {
     if (!chunks.empty() || generated) {
         co_await engine::wait::nextFrame();
         monsterCreated.raise();
@@ -214,31 +272,49 @@ engine::Routine VoxelizedMesh::LoadMonster(MonsterData monsterData) {
     generated = true;
     Monster& monster = CreateRoot();
     const engine::Ref<Monster> alive(monster);
-    const std::size_t totalVoxels = std::max<std::size_t>(monsterData.voxelCount(), 1);
     const int budget = std::max(voxelsPerFrame, 1);
-    const bool showProgress = totalVoxels / static_cast<std::size_t>(budget) >= kProgressFrames;
-    std::size_t built = 0;
+    const bool showProgress = source->voxels() / static_cast<std::size_t>(budget) >= kProgressFrames;
     int thisFrame = 0;
+    bool failed = false;
+    Quirn::Common::MonsterDataVoxel record;
     co_await engine::wait::nextFrame();
-    for (std::size_t index = 0; index < monsterData.voxelData.size(); ++index) {
+    for (int index = 0;; ++index) {
         if (!alive) co_return;
-        Quirn::Common::MonsterDataVoxel& record = monsterData.voxelData[index];
-        const int voxels = static_cast<int>(record.voxelData.size());
-        if (thisFrame > 0 && thisFrame + voxels > budget) {
-            if (showProgress) ShowProgress(static_cast<float>(built) / static_cast<float>(totalVoxels));
+        // A frame takes on a slice of voxels; a chunk is never split across frames.
+        if (thisFrame >= budget) {
+            if (showProgress) ShowProgress(source->progress());
             co_await engine::wait::nextFrame();
+            if (!alive) co_return;
             thisFrame = 0;
         }
+        const bool more = source->next(record, failed);
+        if (source->takeRestart()) {
+            for (const auto& made : chunks)
+                if (made) engine::destroy(*made);
+            chunks.clear();
+            monster.ResetChunkCount();
+        }
+        if (!more) break;
         engine::GameObject& object = CreateChunkObject(monster, "Chunk " + std::to_string(index));
         Chunk& chunk = *object.getComponent<Chunk>();
+        thisFrame += static_cast<int>(record.voxelData.size());
         chunk.LoadChunk(std::move(record));
         // Colliders come with their chunks, so their hulls are made over the same frames.
         chunk.AddMeshCollider();
         FinishChunk(monster, object);
-        thisFrame += voxels;
-        built += static_cast<std::size_t>(voxels);
     }
     HideProgress();
+    if (failed) {
+        // A stock document found broken part-way: what it gave is dropped and the monster generated.
+        for (const auto& made : chunks)
+            if (made) engine::destroy(*made);
+        chunks.clear();
+        engine::destroy(monster.gameObject());
+        generated = false;
+        co_await engine::wait::nextFrame();
+        co_await GenerateChunks();
+        co_return;
+    }
     // The starting count survives damage: written once, by the first build.
     if (SaveLoadSystem::StoredChunkCount(monsterName) == 0)
         SaveLoadSystem::StoreChunkCount(monsterName, static_cast<int>(chunks.size()));
@@ -250,7 +326,10 @@ engine::Routine VoxelizedMesh::LoadMonster(MonsterData monsterData) {
     if (!alive) co_return;
     engine::FractureRoot& rigid = AddRigid(monster.gameObject());
     RemoveOwnMeshCollider();
-    rigid.initialise();
+    while (!rigid.initialiseStep(std::max(fracturePiecesPerFrame, 1))) {
+        co_await engine::wait::nextFrame();
+        if (!alive) co_return;
+    }
     monsterRigidReady.raise();
     co_await engine::wait::nextFrame();
     if (!alive) co_return;
@@ -334,7 +413,10 @@ engine::Routine VoxelizedMesh::GenerateChunks() {
     co_await engine::wait::seconds(0.1);
     if (!alive) co_return;
     RemoveOwnMeshCollider();
-    rigid.initialise();
+    while (!rigid.initialiseStep(std::max(fracturePiecesPerFrame, 1))) {
+        co_await engine::wait::nextFrame();
+        if (!alive) co_return;
+    }
     monster.gameObject().addComponent<engine::AnchorZone>(unyieldCenter, unyieldSize).anchorByOverlap(rigid);
     AnchorAndHandOver(monster, rigid);
     // The chunks of a generated monster listen to their fragments too: without this none of them

@@ -16,6 +16,7 @@ class GameObject;
 class Material;
 class ParticleSystem;
 class Template;
+class TextAsset;
 class Texture;
 } // namespace engine
 
@@ -55,8 +56,10 @@ public:
     engine::Ref<engine::ParticleSystem> particle;
     glm::vec3 unyieldCenter{5.0f, 10.0f, 30.0f};
     glm::vec3 unyieldSize{20.0f, 10.0f, 30.0f};
-    // How many voxels one frame of a build takes on (a frame's chunks are built whole).
+    // How many voxels one frame of a build takes on (a frame's chunks are built whole), and how many
+    // chunks a frame of the fracture set-up takes on.
     int voxelsPerFrame = 4000;
+    int fracturePiecesPerFrame = 700;
     // Shown while a build takes more than a few frames; none if empty.
     std::shared_ptr<engine::Template> progressBar;
     // A freed chunk's mass: the blast's impulse then lifts every chunk alike, a few units up.
@@ -81,6 +84,12 @@ protected:
     void onStart() override;
 
 private:
+    // Where a build's chunk records come from: a document already read, or one read as the build goes.
+    class ChunkSource;
+    class DocumentChunks;
+    class StreamedChunks;
+
+    engine::Routine BuildFrom(std::shared_ptr<ChunkSource> source);
     Monster& CreateRoot();
     engine::GameObject& CreateChunkObject(Monster& monster, const std::string& name);
     void FinishChunk(Monster& monster, engine::GameObject& chunkObject);

@@ -246,6 +246,23 @@ TEST_F(Shapes, InABlockOfCubesOnlyFaceNeighboursTouch) {
     EXPECT_EQ(root->graph().neighbours(0).size(), 3u) << "a corner cube";
 }
 
+TEST_F(Shapes, SetUpOverSeveralStepsItIsTheSameWhole) {
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            for (int z = 0; z < 4; ++z) piece({{x, y, z}});
+    root = &rootObject.addComponent<FractureRoot>();
+    int steps = 1;
+    while (!root->initialiseStep(10)) {
+        EXPECT_FALSE(root->initialised());
+        frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 7);
+    EXPECT_TRUE(root->initialised());
+    EXPECT_EQ(root->fragmentCount(), 64);
+    EXPECT_EQ(root->graph().edgeCount(), 3u * 4 * 4 * 3);
+}
+
 TEST_F(Shapes, ACubeInsideAnLsBoxFallsWhenItsRealSupportGoes) {
     piece({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});                           // 0: the anchored base
     piece({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {1, 4, 0}, {2, 4, 0}, {3, 4, 0}}); // 1: an L over the rest

@@ -179,3 +179,49 @@ TEST(MonsterDocument, TheWriterRefusesNumbersJsonCannotHold) {
 }
 
 } // namespace
+
+namespace {
+
+using Stream = Quirn::Common::MonsterDocumentReader::Stream;
+
+// What a caller streaming the document ends up with (dropping chunks when told to restart).
+std::optional<MonsterData> streamAll(std::string_view text, MonsterDocumentError& error) {
+    Stream stream(text);
+    MonsterData monster;
+    MonsterDataVoxel chunk;
+    for (;;) {
+        const Stream::Step step = stream.next(chunk);
+        if (stream.takeRestart()) monster.voxelData.clear();
+        if (step == Stream::Step::Failed) {
+            error = stream.error();
+            return std::nullopt;
+        }
+        if (step == Stream::Step::End) break;
+        monster.voxelData.push_back(chunk);
+    }
+    if (stream.empty()) return std::nullopt;
+    return monster;
+}
+
+TEST(MonsterDocumentStream, GivesTheChunksTheReaderGivesOneAtATime) {
+    const std::string chunk = R"({"voxelData":[{"Position":{"x":1},"active":true}]})";
+    const std::string documents[] = {
+        MonsterDocumentWriter::write(awkwardMonster()),
+        R"({"name":"x","voxelData":[)" + chunk + "," + chunk + R"(],"voxelData":[)" + chunk + "]}", // the last list wins
+        R"({"voxelData":[)" + chunk + R"(],"voxelData":null})",
+        R"({"voxelData":[)" + chunk + "," + chunk + R"(,{"voxelData":[{"active":tru}]}]})", // fails on the third
+        R"({"voxelData":[]} x)",
+        "  ",
+    };
+    for (const std::string& text : documents) {
+        MonsterDocumentError readError, streamError;
+        const auto read = MonsterDocumentReader::read(text, &readError);
+        const auto streamed = streamAll(text, streamError);
+        ASSERT_EQ(read.has_value(), streamed.has_value()) << text;
+        EXPECT_EQ(readError.offset, streamError.offset) << text;
+        EXPECT_EQ(readError.message, streamError.message) << text;
+        if (read) expectSameBits(*read, *streamed);
+    }
+}
+
+} // namespace

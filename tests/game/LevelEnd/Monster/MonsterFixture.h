@@ -142,10 +142,8 @@ protected:
         objectPool.amountToPool = 30;
     }
 
-    void setStockDocument(const MonsterData& monster) {
-        monsters.monsters[0].jsonFile =
-            std::make_shared<engine::TextAsset>("Test", Quirn::Common::MonsterDocumentWriter::write(monster));
-    }
+    void setStockDocument(const MonsterData& monster) { setStockText(Quirn::Common::MonsterDocumentWriter::write(monster)); }
+    void setStockText(std::string text) { monsters.monsters[0].jsonFile = std::make_shared<engine::TextAsset>("Test", std::move(text)); }
 
     // A monster set-up as a template instance gives it: the builder with a health-bar spot.
     VoxelizedMesh& placeBuilder(int voxelsPerFrame = 100000) {

@@ -106,6 +106,29 @@ TEST_F(Builder, ALargeMonsterBuildsASliceAFrameBehindAProgressBar) {
     EXPECT_EQ(engine::GameObject::find("Progress"), nullptr) << "gone once the monster stands";
 }
 
+TEST_F(Builder, AStockDocumentReadAsTheBuildGoesEndsAsTheReaderWouldHaveIt) {
+    // Named twice, the chunk list that counts is the last one.
+    const std::string first = Quirn::Common::MonsterDocumentWriter::write(wall(3, 1));
+    const std::string second = Quirn::Common::MonsterDocumentWriter::write(wall(2, 1));
+    setStockText(first.substr(0, first.size() - 1) + "," + second.substr(1));
+    buildMonster(27); // a chunk a frame
+    EXPECT_EQ(chunks().size(), 2u);
+    EXPECT_EQ(monster()->ChunkCount(), 2);
+    EXPECT_EQ(SaveLoadSystem::StoredChunkCount(kName), 2);
+}
+
+TEST_F(Builder, AStockDocumentBrokenPartWayIsDroppedAndTheMonsterGenerated) {
+    const std::string whole = Quirn::Common::MonsterDocumentWriter::write(wall(4, 3));
+    setStockText(whole.substr(0, whole.size() * 2 / 3) + "!");
+    engine::LogCapture capture;
+    buildMonster(27);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Monster document 'Test' is damaged: byte"));
+    ASSERT_NE(monster(), nullptr);
+    EXPECT_EQ(engine::findObjectsOfType<Monster>().size(), 1u);
+    EXPECT_TRUE(chunks().empty()) << "with no shape to sample, the generated monster has no chunks";
+    EXPECT_EQ(engine::GameObject::find("Setup"), nullptr);
+}
+
 TEST_F(Builder, LimbsGatherTheirChunksAndOnlyThoseWithAGathererMove) {
     setStockDocument(wall(4, 3));
     engine::GameObject *arm, *box, *tail;
