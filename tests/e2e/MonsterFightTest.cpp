@@ -220,8 +220,34 @@ std::string run(const std::string& command, int& exit) {
     return output;
 }
 
+// A program of this build, found beside the test programs.
+std::filesystem::path built(const char* relative) {
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / relative;
+}
+
+TEST(BakedMonsters, TheShippedDocumentsAndTemplatesAreWhatTheRecipesBakeTo) {
+    const std::filesystem::path sculpt = built("tools/sculpt/sculpt");
+    if (!std::filesystem::exists(sculpt)) GTEST_SKIP() << "no sculpt tool in this build";
+    const std::filesystem::path source = engine::Resources::contentRoot().parent_path();
+    int exit = -1;
+    const std::string out = run(sculpt.string() + " --check --content '" + engine::Resources::contentRoot().string() + "' '" +
+                                    (source / "tools/sculpt/recipes").string() + "' 2>&1",
+                                exit);
+    EXPECT_EQ(exit, 0) << out;
+    // 3k to 15k voxels each (the tool prints "<name>: <voxels> voxels in <chunks> chunks ...").
+    int monsters = 0;
+    for (std::size_t at = out.find(": "); at != std::string::npos; at = out.find(": ", at + 1)) {
+        const int voxels = std::atoi(out.c_str() + at + 2);
+        if (voxels == 0) continue;
+        EXPECT_GE(voxels, 3000) << out;
+        EXPECT_LE(voxels, 15000) << out;
+        ++monsters;
+    }
+    EXPECT_GE(monsters, 4);
+}
+
 TEST(MonsterInspector, ReadsEveryShippedDocumentAndRefusesADamagedOneInOneLine) {
-    const std::filesystem::path binary = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app/wakefire";
+    const std::filesystem::path binary = built("app/wakefire");
     if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no wakefire executable next to the tests";
     int documents = 0;
     for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::contentRoot() / "resources/Monsters")) {
