@@ -66,6 +66,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     auto* write = save->add_subcommand("write", "Write a save file from JSON on standard input");
     write->add_option("file", command.saveFile)->required();
 
+    auto* monster = app.add_subcommand("monster", "Inspect a monster document or save file");
+    monster->require_subcommand(1);
+    auto* monsterShow = monster->add_subcommand("show", "Print a monster file's chunks, voxels and bounds as JSON");
+    monsterShow->add_option("file", command.monsterFile)->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -99,5 +104,6 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     }
     if (show->parsed()) command.mode = CommandLine::Mode::SaveShow;
     if (write->parsed()) command.mode = CommandLine::Mode::SaveWrite;
+    if (monsterShow->parsed()) command.mode = CommandLine::Mode::MonsterShow;
     return command;
 }

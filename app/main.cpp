@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "GameRunner.h"
+#include "MonsterCommand.h"
 #include "SaveCommand.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Play: return runGame(command->options);
     case CommandLine::Mode::SaveShow: return showSaveFile(command->saveFile);
     case CommandLine::Mode::SaveWrite: return writeSaveFile(command->saveFile);
+    case CommandLine::Mode::MonsterShow: return showMonsterFile(command->monsterFile);
     }
     return 0;
 }

@@ -26,6 +26,8 @@ std::shared_ptr<Mesh> cube(float half) {
     auto mesh = std::make_shared<Mesh>("chunk");
     for (int corner = 0; corner < 8; ++corner)
         mesh->vertices.push_back({(corner & 1) ? half : -half, (corner & 2) ? half : -half, (corner & 4) ? half : -half});
+    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     mesh->markChanged();
     return mesh;
 }
@@ -158,17 +160,22 @@ void ConnectivityAfterBreak(benchmark::State& state) {
 BENCHMARK(ConnectivityAfterBreak)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void AdjacencyOf5000Fragments(benchmark::State& state) {
-    std::vector<FragmentGraph::Box> boxes;
+    // 17³ touching cubes, twelve triangles each.
+    const auto mesh = cube(0.1f);
+    std::vector<FragmentGraph::Triangle> triangles;
+    std::uint32_t fragment = 0;
     for (int x = 0; x < 17; ++x)
         for (int y = 0; y < 17; ++y)
-            for (int z = 0; z < 17; ++z) {
-                const glm::vec3 low = glm::vec3(x, y, z) * 0.2f;
-                boxes.push_back({low, low + glm::vec3(0.2f)});
+            for (int z = 0; z < 17; ++z, ++fragment) {
+                const glm::vec3 centre = glm::vec3(x, y, z) * 0.2f;
+                for (std::size_t i = 0; i < mesh->indices.size(); i += 3)
+                    triangles.push_back({centre + mesh->vertices[mesh->indices[i]], centre + mesh->vertices[mesh->indices[i + 1]],
+                                         centre + mesh->vertices[mesh->indices[i + 2]], fragment});
             }
     std::size_t edges = 0;
-    for (auto _ : state) edges = FragmentGraph::build(boxes, 0.02f).edgeCount();
-    state.counters["fragments"] = static_cast<double>(boxes.size());
-    state.counters["edges"] = static_cast<double>(edges);
+    for (auto _ : state) edges = FragmentGraph::fromTriangles(triangles, fragment, 0.02f).edgeCount();
+    state.counters["fragments"] = static_cast<double>(fragment);
+    state.counters["edges"] = static_cast<double>(edges); // 3 × 17 × 17 × 16 when only faces touch
 }
 BENCHMARK(AdjacencyOf5000Fragments)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,27 @@
-// Building voxel model meshes: a boat-sized model (loaded per boat swap) and a large prop, to keep
-// load-time meshing far below a frame.
+// Voxel meshing costs.
+// - Static models: a boat-sized model (loaded per boat swap) and a large prop, to keep load-time
+//   meshing far below a frame.
+// - Monster chunks, each side by side with a reference in the same run (the sides alternate within
+//   every iteration; each figure is the median of its batches):
+//   G2  VoxelChunkMesher against a naive mesher (24 vertices and 36 indices per voxel, reused
+//       buffers): speed ratio naive / ours (goal ≥ 2) and vertex fraction ours / naive (goal ≤ 0.25),
+//       on compact, hollow and noisy chunks of 27, 250 and 1,000 voxels;
+//   G4  the same builds against a memcpy of the bytes they write: time ratio ours / memcpy (goal ≤ 3).
 #include "engine/storage/Resources.h"
+#include "engine/voxel/VoxelChunkMesher.h"
 #include "engine/voxel/VoxelDocument.h"
 #include "engine/voxel/VoxelMeshBuilder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -45,5 +60,182 @@ void BM_ParseAndBuildShippedBoat(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseAndBuildShippedBoat)->Unit(benchmark::kMicrosecond);
+
+// ---- monster chunks ----
+
+using engine::ChunkVoxel;
+using engine::Mesh;
+
+constexpr float kSize = 0.88f;
+const glm::vec2 kSkin{0.15625f, 0.90625f}, kBelly{0.40625f, 0.84375f}, kSpot{0.65625f, 0.21875f};
+
+using Cell = std::tuple<int, int, int>;
+
+std::vector<ChunkVoxel> toVoxels(const std::vector<std::pair<Cell, glm::vec2>>& cells) {
+    std::vector<ChunkVoxel> voxels;
+    for (const auto& [cell, uv] : cells) {
+        const auto [x, y, z] = cell;
+        voxels.push_back({glm::vec3(x, y, z) * kSize, uv});
+    }
+    return voxels;
+}
+
+// Every lattice cell within `reach` of the origin, nearest first (ties in a fixed order).
+std::vector<Cell> cellsByDistance(int reach, std::mt19937* jitter = nullptr, float jitterAmount = 0) {
+    std::vector<std::pair<float, Cell>> ranked;
+    std::uniform_real_distribution<float> noise(-jitterAmount, jitterAmount);
+    for (int x = -reach; x <= reach; ++x)
+        for (int y = -reach; y <= reach; ++y)
+            for (int z = -reach; z <= reach; ++z) {
+                float distance = std::sqrt(float(x * x + y * y + z * z));
+                if (jitter) distance += noise(*jitter);
+                ranked.push_back({distance, {x, y, z}});
+            }
+    std::sort(ranked.begin(), ranked.end());
+    std::vector<Cell> cells;
+    for (const auto& entry : ranked) cells.push_back(entry.second);
+    return cells;
+}
+
+// A solid ball: skin colour above the middle, belly colour below (chunks of a monster's side look so).
+std::vector<ChunkVoxel> compactChunk(int voxels) {
+    std::vector<std::pair<Cell, glm::vec2>> cells;
+    for (const Cell& cell : cellsByDistance(8)) {
+        if (static_cast<int>(cells.size()) == voxels) break;
+        cells.push_back({cell, std::get<1>(cell) >= 0 ? kSkin : kBelly});
+    }
+    return toVoxels(cells);
+}
+
+// A one-voxel shell of a cube, filled layer by layer from the bottom (an open cup until it closes).
+std::vector<ChunkVoxel> hollowChunk(int voxels) {
+    int side = 3;
+    while (6 * side * side - 12 * side + 8 < voxels) ++side;
+    std::vector<std::pair<Cell, glm::vec2>> cells;
+    for (int y = 0; y < side; ++y)
+        for (int z = 0; z < side; ++z)
+            for (int x = 0; x < side; ++x) {
+                const bool surface = x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
+                if (surface && static_cast<int>(cells.size()) < voxels) cells.push_back({{x, y, z}, kSkin});
+            }
+    return toVoxels(cells);
+}
+
+// A ball with a rough, pitted surface (distances jittered by up to 0.75 voxels) and a speckle of a
+// second colour on 12 % of its voxels: the chunk a blast has chewed on.
+std::vector<ChunkVoxel> noisyChunk(int voxels) {
+    std::mt19937 random(12345u + static_cast<unsigned>(voxels));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<std::pair<Cell, glm::vec2>> cells;
+    for (const Cell& cell : cellsByDistance(9, &random, 0.75f)) {
+        if (static_cast<int>(cells.size()) == voxels) break;
+        cells.push_back({cell, unit(random) < 0.12f ? kSpot : kSkin});
+    }
+    return toVoxels(cells);
+}
+
+// The reference: every voxel as a whole cube, 24 vertices and 36 indices, into reused arrays.
+void naiveMesh(const std::vector<ChunkVoxel>& voxels, Mesh& mesh) {
+    static constexpr float kCorners[6][4][3] = {
+        {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},     {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}},
+        {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},     {{1, -1, -1}, {1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}},
+        {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}},     {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}};
+    static constexpr float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static constexpr float kShade[6] = {0.85f, 0.85f, 1.0f, 0.6f, 0.75f, 0.75f};
+    mesh.vertices.clear();
+    mesh.normals.clear();
+    mesh.uv.clear();
+    mesh.colors.clear();
+    mesh.indices.clear();
+    const float half = kSize * 0.5f;
+    for (const ChunkVoxel& voxel : voxels)
+        for (int face = 0; face < 6; ++face) {
+            const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+            for (const auto& corner : kCorners[face]) {
+                mesh.vertices.push_back(voxel.position + glm::vec3(corner[0], corner[1], corner[2]) * half);
+                mesh.normals.push_back({kNormals[face][0], kNormals[face][1], kNormals[face][2]});
+                mesh.uv.push_back(voxel.uv);
+                mesh.colors.push_back({kShade[face], kShade[face], kShade[face], 1.0f});
+            }
+            for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.indices.push_back(first + k);
+        }
+    mesh.markChanged();
+}
+
+std::size_t bytesOf(const Mesh& mesh) {
+    return mesh.vertices.size() * (sizeof(glm::vec3) * 2 + sizeof(glm::vec2) + sizeof(engine::Color)) +
+           mesh.indices.size() * sizeof(std::uint32_t);
+}
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs each side `repeat` times per batch, alternating batches, and reports both medians per call.
+template <class Ours, class Reference>
+std::pair<double, double> alternate(benchmark::State& state, int repeat, Ours&& ours, Reference&& reference) {
+    std::vector<double> oursTimes, referenceTimes;
+    const auto time = [repeat](auto&& call) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < repeat; ++i) call();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
+    };
+    for (auto _ : state) {
+        oursTimes.push_back(time(ours));
+        referenceTimes.push_back(time(reference));
+    }
+    return {median(oursTimes), median(referenceTimes)};
+}
+
+// Enough calls per batch that a batch takes tens of microseconds.
+int repeatFor(int voxels) { return std::max(4, 40'000 / voxels); }
+
+using ChunkMaker = std::vector<ChunkVoxel> (*)(int);
+
+void BM_G2_ChunkMesh(benchmark::State& state, ChunkMaker make) {
+    const int size = static_cast<int>(state.range(0));
+    const std::vector<ChunkVoxel> voxels = make(size);
+    engine::VoxelChunkMesher mesher;
+    Mesh ours, naive;
+    mesher.build(voxels, ours);
+    naiveMesh(voxels, naive);
+    const auto [oursTime, naiveTime] = alternate(
+        state, repeatFor(size), [&] { mesher.build(voxels, ours); }, [&] { naiveMesh(voxels, naive); });
+    state.counters["ours_us"] = oursTime * 1e6;
+    state.counters["naive_us"] = naiveTime * 1e6;
+    state.counters["ratio"] = naiveTime / oursTime;
+    state.counters["goal"] = 2;
+    state.counters["vertex_fraction"] = double(ours.vertexCount()) / double(naive.vertexCount());
+    state.counters["vertex_goal"] = 0.25;
+    state.counters["voxels"] = static_cast<double>(voxels.size());
+}
+BENCHMARK_CAPTURE(BM_G2_ChunkMesh, compact, compactChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_G2_ChunkMesh, hollow, hollowChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_G2_ChunkMesh, noisy, noisyChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_G4_ChunkMeshVersusMemcpy(benchmark::State& state, ChunkMaker make) {
+    const int size = static_cast<int>(state.range(0));
+    const std::vector<ChunkVoxel> voxels = make(size);
+    engine::VoxelChunkMesher mesher;
+    Mesh ours;
+    mesher.build(voxels, ours);
+    const std::size_t bytes = bytesOf(ours);
+    std::vector<char> from(bytes, 1), to(bytes, 0);
+    const auto [oursTime, copyTime] = alternate(
+        state, repeatFor(size), [&] { mesher.build(voxels, ours); },
+        [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        });
+    state.counters["ours_us"] = oursTime * 1e6;
+    state.counters["memcpy_us"] = copyTime * 1e6;
+    state.counters["ratio"] = oursTime / copyTime;
+    state.counters["goal"] = 3;
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_G4_ChunkMeshVersusMemcpy, compact, compactChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_G4_ChunkMeshVersusMemcpy, hollow, hollowChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_G4_ChunkMeshVersusMemcpy, noisy, noisyChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -25,6 +25,18 @@ FragmentGraph::Box boundsIn(const Transform& root, const Transform& piece, const
     return box;
 }
 
+// The mesh's triangles, in the root's space, tagged with the fragment they belong to.
+void appendTriangles(const Transform& root, const Transform& piece, const Mesh& mesh, std::uint32_t fragment,
+                     std::vector<FragmentGraph::Triangle>& into) {
+    const glm::mat4 toRoot = root.worldToLocalMatrix() * piece.localToWorldMatrix();
+    const auto at = [&](std::uint32_t index) { return math::transformPoint(toRoot, mesh.vertices[index]); };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+        into.push_back({at(a), at(b), at(c), fragment});
+    }
+}
+
 float worldVolume(const FragmentGraph::Box& box, const Transform& root) {
     const glm::vec3 size = (box.high - box.low) * glm::abs(root.lossyScale());
     return size.x * size.y * size.z;
@@ -33,14 +45,27 @@ float worldVolume(const FragmentGraph::Box& box, const Transform& root) {
 } // namespace
 
 void FractureRoot::initialise() {
+    while (!initialiseStep(std::numeric_limits<int>::max())) {
+    }
+}
+
+bool FractureRoot::initialiseStep(int pieces) {
     if (initialised_) {
         log::warn("FractureRoot on '{}' is already initialised", gameObject().name());
-        return;
+        return true;
     }
-    initialised_ = true;
-    FractureSystem::of(world()); // installed now, never from inside another system's pass
+    if (!initialising_) {
+        initialising_ = true;
+        FractureSystem::of(world()); // installed now, never from inside another system's pass
+        // The pieces are the children as they are now; children added later are not pieces.
+        pending_.clear();
+        for (Transform* child : transform().children()) pending_.emplace_back(*child);
+        nextPending_ = 0;
+    }
     const Transform& rootTransform = transform();
-    for (Transform* child : rootTransform.children()) {
+    for (int done = 0; done < pieces && nextPending_ < pending_.size(); ++nextPending_) {
+        Transform* child = pending_[nextPending_].get();
+        if (!child) continue;
         GameObject& piece = child->gameObject();
         const MeshFilter* filter = piece.getComponent<MeshFilter>();
         if (!filter || !filter->mesh() || filter->mesh()->vertices.empty()) continue;
@@ -53,13 +78,21 @@ void FractureRoot::initialise() {
         fragment->index_ = static_cast<int>(fragments_.size());
         fragment->present_ = fragment->isActiveAndEnabled();
         fragment->mass_ = fragmentMass > 0 ? fragmentMass : std::max(1e-3f, fragmentDensity * worldVolume(box, rootTransform));
+        appendTriangles(rootTransform, *child, *filter->mesh(), static_cast<std::uint32_t>(fragments_.size()), triangles_);
         fragments_.emplace_back(fragment);
         bounds_.push_back(box);
         flags_.push_back(0);
         fragmentChanged(*fragment);
+        ++done;
     }
-    graph_ = FragmentGraph::build(bounds_, touchingGap);
+    if (nextPending_ < pending_.size()) return false;
+    graph_ = FragmentGraph::fromTriangles(triangles_, fragments_.size(), contactTolerance);
+    triangles_ = {};
+    pending_ = {};
+    initialising_ = false;
+    initialised_ = true;
     refreshPending_ = false; // nothing broke yet
+    return true;
 }
 
 Fragment* FractureRoot::fragment(int index) const {
@@ -100,7 +133,7 @@ void FractureRoot::scheduleRefresh() {
 
 void FractureRoot::refreshConnectivity() {
     refreshPending_ = false;
-    if (!everAnchored_ || !activateByConnectivity) return;
+    if (!initialised_ || !everAnchored_ || !activateByConnectivity) return;
     refreshing_ = true;
     for (std::uint32_t index : findDisconnected())
         if (Fragment* cut = fragments_[index].get()) cut->activate();

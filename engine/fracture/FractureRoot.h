@@ -11,7 +11,7 @@ namespace engine {
 class Fragment;
 
 // A breakable whole: initialise() turns each child object with a mesh into a frozen Fragment and
-// works out once which fragments touch. Fragments are freed by an explicit activate(), by an impact
+// works out once which fragments touch (share a face: see FragmentGraph). Fragments are freed by an explicit activate(), by an impact
 // faster than `impactThreshold`, or (with connectivity on) when no chain of touching frozen
 // fragments links them to an anchored one any more: they then activate by themselves in the frame of
 // the break. A root with no anchored fragment at all has nothing to lose connection to.
@@ -21,8 +21,9 @@ public:
     // Relative speed (units per second) at which a dynamic body's collision frees a fragment.
     float impactThreshold = 5.0f;
     bool activateByConnectivity = true;
-    // Fragments whose bounding boxes come this close (in the root's space) touch.
-    float touchingGap = 0.02f;
+    // Faces of two fragments this close to one plane, overlapping by more than this across (in the
+    // root's space), make them touch.
+    float contactTolerance = 0.02f;
     // A fragment's mass is its bounding volume (world units) times this, unless `fragmentMass` is set.
     float fragmentDensity = 1000.0f;
     float fragmentMass = 0.0f;
@@ -31,6 +32,10 @@ public:
     Event<Fragment&> fragmentActivated;
 
     void initialise();
+    // The same, spread over calls: each takes on up to `pieces` more pieces (the first call fixes
+    // which children are pieces) and the last works out which touch. True once initialised. While
+    // it is under way, pieces already taken are frozen and nothing is freed by connectivity.
+    bool initialiseStep(int pieces);
     bool initialised() const { return initialised_; }
 
     int fragmentCount() const { return static_cast<int>(fragments_.size()); }
@@ -56,6 +61,10 @@ private:
     bool refreshPending() const { return refreshPending_; }
 
     std::vector<Ref<Fragment>> fragments_;
+    std::vector<Ref<Transform>> pending_;
+    std::size_t nextPending_ = 0;
+    std::vector<FragmentGraph::Triangle> triangles_;
+    bool initialising_ = false;
     std::vector<FragmentGraph::Box> bounds_;
     std::vector<std::uint8_t> flags_;
     FragmentGraph graph_;

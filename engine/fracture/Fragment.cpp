@@ -43,8 +43,14 @@ void Fragment::giveBody() {
     const auto colliders = object.getComponents<Collider>();
     const bool solid = std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return !c->isTrigger(); });
     if (!solid) {
-        const MeshFilter* filter = object.getComponent<MeshFilter>();
-        if (filter && filter->mesh()) object.addComponent<MeshCollider>(filter->mesh(), true);
+        // The hull the piece already has as a trigger serves as its solid shape too (it may come from
+        // far fewer points than the drawn mesh); else the drawn mesh's hull.
+        std::shared_ptr<Mesh> shape;
+        for (const MeshCollider* hull : object.getComponents<MeshCollider>())
+            if (hull->convex() && hull->effectiveMesh()) shape = hull->effectiveMesh();
+        if (!shape)
+            if (const MeshFilter* filter = object.getComponent<MeshFilter>()) shape = filter->mesh();
+        if (shape) object.addComponent<MeshCollider>(shape, true);
     }
     Rigidbody* body = object.getComponent<Rigidbody>();
     if (!body) body = &object.addComponent<Rigidbody>();

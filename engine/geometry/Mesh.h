@@ -48,6 +48,11 @@ public:
 
     // Call after editing the arrays; recalculates the bounds too.
     void markChanged();
+    // The same for a builder that already knows the vertices' bounds.
+    void markChanged(const Bounds& knownBounds) {
+        bounds_ = knownBounds;
+        ++version_;
+    }
     std::uint64_t version() const { return version_; }
     // Differs between any two meshes alive or dead, copies included (GPU caches key on it).
     std::uint64_t uid() const { return uid_.value(); }

@@ -1,4 +1,4 @@
-# Runs the save-file fuzzer for a bounded time on a copy of the seed corpus, so the run never writes
+# Runs a fuzzer for a bounded time on a copy of the seed corpus, so the run never writes
 # into the source tree. Invoked by CTest as: cmake -DFUZZER= -DCORPUS= -DWORK= -DSECONDS= -P RunFuzz.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus")
@@ -9,5 +9,5 @@ execute_process(
           -print_final_stats=1 "-artifact_prefix=${WORK}/" "${WORK}/corpus"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the save-file fuzzer failed (${result}); the crashing input is in ${WORK}")
+  message(FATAL_ERROR "the fuzzer ${FUZZER} failed (${result}); the crashing input is in ${WORK}")
 endif()

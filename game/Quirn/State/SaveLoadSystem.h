@@ -1,6 +1,7 @@
 #pragma once
 #include "Quirn/Save/GridData.h"
 #include "Quirn/Save/PlayerData.h"
+#include "VoxelData/MonsterData.h"
 
 #include <optional>
 #include <string>
@@ -11,8 +12,13 @@ namespace Quirn::Common {
 
 class GameManager;
 
-// The player file "/manager.quirn" and the grid file "/grid.quirn" in the data folder.
-// Files are replaced atomically: a crash mid-write leaves the previous file whole.
+// Which family a voxel save file belongs to: a shield never shares a file or a settings key with a
+// monster of the same name.
+enum class VoxelFileKind { Monster, Shield };
+
+// The player file "/manager.quirn", the grid file "/grid.quirn" and one JSON file per monster (and
+// per shield, in "shields/") in the data folder. Files are replaced atomically: a crash mid-write
+// leaves the previous file whole.
 class SaveLoadSystem {
 public:
     static void SavePlayer(const GameManager& manager);
@@ -23,6 +29,27 @@ public:
     static PlayerData MakePlayerData(const GameManager& manager);
     static std::string PlayerPath();
     static std::string GridPath();
+
+    // One list of voxels per chunk, written as one document in place of any earlier file. A failing
+    // write throws (std::runtime_error, or std::invalid_argument for a non-finite number).
+    static void SaveMonster(const std::string& monsterName, std::vector<std::vector<VoxelData>> voxelData,
+                            VoxelFileKind kind = VoxelFileKind::Monster);
+    // Nothing when there is no file (a warning) or it cannot be read (an error, the file stays).
+    static std::optional<MonsterData> LoadMonster(const std::string& monsterName,
+                                                  VoxelFileKind kind = VoxelFileKind::Monster);
+    static void DeleteMonster(const std::string& monsterName, VoxelFileKind kind = VoxelFileKind::Monster);
+    static std::string MonsterPath(const std::string& monsterName, VoxelFileKind kind = VoxelFileKind::Monster);
+
+    // The chunks a monster started with, kept in the settings store under its name (0 when none).
+    static int StoredChunkCount(const std::string& monsterName, VoxelFileKind kind = VoxelFileKind::Monster);
+    static void StoreChunkCount(const std::string& monsterName, int chunkCount,
+                                VoxelFileKind kind = VoxelFileKind::Monster);
+    static std::string ChunkCountKey(const std::string& monsterName, VoxelFileKind kind = VoxelFileKind::Monster);
+
+    // A name as it goes into file names and keys: itself when it is a plain file name (letters, digits,
+    // space, '_', '-', '.', '(', ')', not starting with '.'); otherwise every other byte, a leading '.'
+    // and '%' itself become "%XX", so the result never leaves its folder and two names never meet.
+    static std::string SafeName(const std::string& name);
 };
 
 } // namespace Quirn::Common

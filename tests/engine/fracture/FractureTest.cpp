@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <string>
 #include <vector>
 
@@ -184,6 +186,131 @@ TEST_P(Impacts, OnlyAFastEnoughBodyFreesAPiece) {
     frames(80);
     EXPECT_EQ(root->fragment(kHeight - 1)->activated(), impact.frees);
     EXPECT_FALSE(root->fragment(kHeight - 2)->activated());
+}
+
+// Pieces made of unit cells, to check that touching means sharing a face.
+class Shapes : public ::testing::Test {
+protected:
+    using Cells = std::vector<glm::ivec3>;
+
+    Shapes() { Layers::reset(); }
+
+    // A piece's mesh: every face of each of its cells, as the game's chunk meshes are unions of cubes.
+    static std::shared_ptr<Mesh> cellsMesh(const Cells& cells) {
+        auto mesh = std::make_shared<Mesh>("piece");
+        const auto cube = unitCube();
+        for (const glm::ivec3& cell : cells) mesh->append(*cube, glm::translate(glm::mat4(1.0f), glm::vec3(cell)));
+        mesh->markChanged();
+        return mesh;
+    }
+    // Returns the piece's fragment index.
+    int piece(const Cells& cells) {
+        GameObject& object = GameObject::create("piece" + std::to_string(pieces.size()));
+        object.transform().setParent(&rootObject.transform());
+        object.addComponent<MeshFilter>(cellsMesh(cells));
+        pieces.push_back(&object);
+        return static_cast<int>(pieces.size()) - 1;
+    }
+    // Builds the root over the pieces made so far; cells with y = 0 stand on the anchoring zone.
+    void finish() {
+        root = &rootObject.addComponent<FractureRoot>();
+        root->fragmentMass = 1;
+        root->initialise();
+        rootObject.addComponent<AnchorZone>(glm::vec3(0, -0.3f, 0), glm::vec3(100, 0.3f, 100)).anchorByOverlap(*root);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) world.frame(world.clock().fixedDeltaTime);
+    }
+    std::vector<int> freed() const {
+        std::vector<int> indices;
+        for (int i = 0; i < root->fragmentCount(); ++i)
+            if (root->fragment(i)->activated()) indices.push_back(i);
+        return indices;
+    }
+
+    World world;
+    GameObject& rootObject = GameObject::create("root");
+    std::vector<GameObject*> pieces;
+    FractureRoot* root = nullptr;
+};
+
+TEST_F(Shapes, InABlockOfCubesOnlyFaceNeighboursTouch) {
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            for (int z = 0; z < 4; ++z) piece({{x, y, z}});
+    finish();
+    EXPECT_EQ(root->graph().edgeCount(), 3u * 4 * 4 * 3) << "no contact along edges or at corners";
+    std::size_t most = 0;
+    for (int i = 0; i < root->fragmentCount(); ++i) most = std::max(most, root->graph().neighbours(i).size());
+    EXPECT_EQ(most, 6u);
+    EXPECT_EQ(root->graph().neighbours(0).size(), 3u) << "a corner cube";
+}
+
+TEST_F(Shapes, SetUpOverSeveralStepsItIsTheSameWhole) {
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            for (int z = 0; z < 4; ++z) piece({{x, y, z}});
+    root = &rootObject.addComponent<FractureRoot>();
+    int steps = 1;
+    while (!root->initialiseStep(10)) {
+        EXPECT_FALSE(root->initialised());
+        frames(1);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 7);
+    EXPECT_TRUE(root->initialised());
+    EXPECT_EQ(root->fragmentCount(), 64);
+    EXPECT_EQ(root->graph().edgeCount(), 3u * 4 * 4 * 3);
+}
+
+TEST_F(Shapes, ACubeInsideAnLsBoxFallsWhenItsRealSupportGoes) {
+    piece({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});                           // 0: the anchored base
+    piece({{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {1, 4, 0}, {2, 4, 0}, {3, 4, 0}}); // 1: an L over the rest
+    const int support = piece({{2, 1, 0}});                                          // 2: on the base
+    piece({{2, 2, 0}});                                                              // 3: on the support, in the L's box
+    finish();
+    EXPECT_EQ(root->graph().edgeCount(), 3u);
+    frames(1);
+    root->fragment(support)->activate();
+    frames(1);
+    EXPECT_EQ(freed(), (std::vector<int>{2, 3})) << "the L holds nothing it does not touch";
+}
+
+TEST_F(Shapes, AnArchStandsOnEitherPillarAndFallsWithoutBoth) {
+    piece({{0, 0, 0}});                                               // 0, 1: feet, anchored
+    piece({{4, 0, 0}});
+    const int left = piece({{0, 1, 0}});                              // 2
+    piece({{0, 2, 0}});                                               // 3
+    const int right = piece({{4, 1, 0}});                             // 4
+    piece({{4, 2, 0}});                                               // 5
+    piece({{0, 3, 0}, {1, 3, 0}, {2, 3, 0}, {3, 3, 0}, {4, 3, 0}});   // 6: the span
+    finish();
+    frames(1);
+    root->fragment(left)->activate();
+    frames(1);
+    EXPECT_EQ(freed(), (std::vector<int>{2})) << "the span and the other pillar still hold the left top";
+    root->fragment(right)->activate();
+    frames(1);
+    EXPECT_EQ(freed(), (std::vector<int>{2, 3, 4, 5, 6}));
+}
+
+TEST_F(Shapes, AHoleInAWallFreesNothingElse) {
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) piece({{x, y, 0}});
+    finish();
+    EXPECT_EQ(root->graph().edgeCount(), 5u * 4 + 6u * 3);
+    frames(1);
+    root->fragment(1 * 6 + 2)->activate(); // second row
+    frames(1);
+    EXPECT_EQ(freed(), (std::vector<int>{8})) << "the cubes above the hole hang on their side neighbours";
+    root->fragment(1 * 6 + 1)->activate();
+    root->fragment(1 * 6 + 3)->activate();
+    root->fragment(2 * 6 + 1)->activate();
+    root->fragment(2 * 6 + 3)->activate();
+    root->fragment(3 * 6 + 1)->activate();
+    root->fragment(3 * 6 + 3)->activate();
+    frames(1);
+    EXPECT_EQ(freed(), (std::vector<int>{7, 8, 9, 13, 14, 15, 19, 20, 21})) << "cut out on three sides, the column falls";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fracture, Impacts,

@@ -137,9 +137,9 @@ TEST_F(LevelFlow, ASilentPublishingSdkDelaysTheBootButDoesNotHoldItForEver) {
     EXPECT_EQ(world->activeSceneName(), "VoxelLoaderNewRunnerTutorial");
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "did not report ready"));
     GameManager& game = *GameManager::Instance();
-    EXPECT_EQ(game.monsterCount, 1);
+    EXPECT_EQ(game.monsterCount, 4);
     ASSERT_NE(game._monster, nullptr);
-    EXPECT_EQ(game._monster->fileName, "Kraken");
+    EXPECT_EQ(game._monster->fileName, "Crabzilla");
     EXPECT_EQ(game.ABVariant, 1);
 }
 
@@ -257,7 +257,7 @@ TEST_F(LevelFlow, AStoredMonsterPastTheListStartsAtTheFirstMonster) {
     runSeconds(0.5);
     EXPECT_EQ(GameManager::Instance()->monsterIndex, 0);
     ASSERT_NE(GameManager::Instance()->_monster, nullptr);
-    EXPECT_EQ(GameManager::Instance()->_monster->fileName, "Kraken");
+    EXPECT_EQ(GameManager::Instance()->_monster->fileName, "Crabzilla");
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "past the list"));
 }
 

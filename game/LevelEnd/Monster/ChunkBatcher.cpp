@@ -1,0 +1,91 @@
+#include "LevelEnd/Monster/ChunkBatcher.h"
+
+#include "LevelEnd/Monster/Chunk.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+
+namespace {
+
+std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
+} // namespace
+
+void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) { f.field("cellSize", &ChunkBatcher::cellSize); }
+
+ChunkBatcher::Batch& ChunkBatcher::batchFor(const Key& key, engine::Transform& parent) {
+    Batch& batch = batches_[key];
+    if (!batch.object) {
+        engine::GameObject& object = engine::GameObject::create("Chunk batch");
+        object.transform().setParent(&parent, false);
+        object.setLayer(gameObject().layer());
+        batch.mesh = std::make_shared<engine::Mesh>("Chunk batch");
+        object.addComponent<engine::MeshFilter>(batch.mesh);
+        object.addComponent<engine::MeshRenderer>();
+        batch.object = object;
+        batch.signature = 0;
+    }
+    return batch;
+}
+
+void ChunkBatcher::Refresh() {
+    for (auto& [key, batch] : batches_) {
+        batch.members.clear();
+        batch.pending = 0;
+    }
+    const float cell = cellSize > 0 ? cellSize : 16.0f;
+    for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
+        auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
+        if (!renderer || !chunk->mesh()) continue;
+        if (chunk->activated) {
+            renderer->setEnabled(true);
+            continue;
+        }
+        engine::Transform* parent = chunk->transform().parent();
+        if (!parent) continue;
+        const glm::vec3 at = glm::floor(chunk->transform().localPosition() / cell);
+        const Key key{parent, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z)};
+        Batch& batch = batchFor(key, *parent);
+        if (batch.members.empty())
+            if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>();
+                drawn && drawn->sharedMaterial() != renderer->sharedMaterial())
+                drawn->setSharedMaterial(renderer->sharedMaterial());
+        batch.members.push_back(&chunk->gameObject());
+        batch.pending = mix(mix(mix(batch.pending, reinterpret_cast<std::uintptr_t>(chunk)), chunk->mesh()->uid()),
+                            chunk->mesh()->version());
+        renderer->setEnabled(false);
+    }
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        Batch& batch = it->second;
+        if (batch.members.empty()) {
+            if (batch.object) engine::destroy(*batch.object);
+            it = batches_.erase(it);
+            continue;
+        }
+        if (batch.pending != batch.signature) Rebuild(batch);
+        ++it;
+    }
+}
+
+void ChunkBatcher::Rebuild(Batch& batch) {
+    batch.signature = batch.pending;
+    engine::Mesh& mesh = *batch.mesh;
+    mesh.clear();
+    for (const engine::GameObject* member : batch.members)
+        if (const auto* filter = member->getComponent<engine::MeshFilter>(); filter && filter->mesh())
+            mesh.append(*filter->mesh(), member->transform().localMatrix());
+}
+
+void ChunkBatcher::onDestroy() {
+    for (auto& [key, batch] : batches_)
+        if (batch.object) engine::destroy(*batch.object);
+    batches_.clear();
+}
+
+ENGINE_COMPONENT(ChunkBatcher, "ChunkBatcher");

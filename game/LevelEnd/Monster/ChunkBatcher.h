@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/content/Fields.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Mesh;
+class Transform;
+} // namespace engine
+
+// Draws a monster's attached chunks a few batches at a time instead of one draw each: the chunks that
+// share a parent (the root or a limb) and a cell of `cellSize` are combined into one mesh under that
+// parent, so they still move with it. A batch is rebuilt only when one of its chunks changes (a hit
+// remeshed it, it broke away, a limb gathered it); a chunk that broke away draws itself again.
+class ChunkBatcher : public engine::Component {
+public:
+    float cellSize = 16.0f;
+
+    static void describe(engine::Fields<ChunkBatcher>& f);
+
+    int BatchCount() const { return static_cast<int>(batches_.size()); }
+    // Regroups now (normally done after every frame's updates).
+    void Refresh();
+
+protected:
+    void onLateUpdate() override { Refresh(); }
+    void onDestroy() override;
+
+private:
+    using Key = std::tuple<const engine::Transform*, int, int, int>;
+    struct Batch {
+        engine::Ref<engine::GameObject> object;
+        std::shared_ptr<engine::Mesh> mesh;
+        std::uint64_t signature = 0;
+        std::uint64_t pending = 0;
+        std::vector<const engine::GameObject*> members;
+    };
+
+    Batch& batchFor(const Key& key, engine::Transform& parent);
+    void Rebuild(Batch& batch);
+
+    std::map<Key, Batch> batches_;
+};
