@@ -1,5 +1,6 @@
 #include "Project/Shooting/RunnerShooter.h"
 
+#include "Project/Evolution/EvolutionManager.h"
 #include "Project/Offers/DoubleShootButton.h"
 #include "Project/Shooting/RunnerProjectile.h"
 #include "Project/Shooting/ShootingCamera.h"
@@ -37,6 +38,7 @@ void RunnerShooter::onCreate() {
     InputManager::gameStartedEvent.add(this, static_cast<void (RunnerShooter::*)()>(&RunnerShooter::StartShooting));
     DoubleShootButton::doubleShotEvent.add(this, &RunnerShooter::DoubleShoot);
     DoubleShootButton::tripleShotEvent.add(this, &RunnerShooter::TripleShoot);
+    EvolutionManager::evolutionEvent.add(this, &RunnerShooter::UpdateProjectile);
 }
 
 void RunnerShooter::onStart() {

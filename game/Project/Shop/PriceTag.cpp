@@ -1,5 +1,6 @@
 #include "Project/Shop/PriceTag.h"
 
+#include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shop/MoneyManager.h"
 #include "Project/Tweens/PunchScale.h"
 #include "Project/Tweens/Tweener.h"
@@ -26,6 +27,7 @@ void PriceTag::onCreate() {
     if (!_sprite) _sprite = gameObject().getComponent<engine::SpriteRenderer>();
     Quirn::Common::QuirnOnTrigger::gateEnterEvent.add(this, &PriceTag::PlayFeedback);
     MoneyManager::moneyEvent.add(this, &PriceTag::UpdateTag);
+    EvolutionManager::evolutionEvent.add(this, &PriceTag::AdjustOffset);
 }
 
 void PriceTag::UpdateTag(float money) {
