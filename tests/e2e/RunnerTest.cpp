@@ -204,7 +204,9 @@ TEST_F(TutorialRun, TheAutoplayBotSailsTheCourseThroughTheTouchFeed) {
     EXPECT_EQ(entry.find("scene")->asString(), "VoxelLoaderNewRunnerTutorial");
     EXPECT_EQ(entry.find("level")->asInt(), 1);
     EXPECT_EQ(entry.find("outcome")->asString(), "running");
-    EXPECT_EQ(entry.find("boat")->asString(), "SpeedboatModel");
+    // The model of the tier the run money reached.
+    const std::string boat = entry.find("boat")->asString();
+    EXPECT_TRUE(boat.ends_with("Model") && boat != "SpeedboatModel") << boat;
     EXPECT_GT(entry.find("distance")->asDouble(), 250.0);
 }
 

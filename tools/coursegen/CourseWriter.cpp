@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kParts = "@templates/runner/";
 constexpr float kCoinSpacing = 3.5f;
 constexpr float kWallOffset = 1.6f; // a wall stands this far in front of its gate
+constexpr float kFinishStripLength = 36.0f; // the numbered cubes between the course and its end
 
 // Whole numbers plainly, others to the millimetre at most ("188.5", "-3.4").
 std::string num(float value) {
@@ -191,7 +192,9 @@ std::string CourseWriter::write(const Course& course) {
     std::vector<std::string> rowGroups;
     for (const Row& row : course.rows) rowGroups.push_back(group("z " + num(row.z), rows.write(row), "    "));
     rowGroups.push_back(instance({"level_end", 0, 0, course.length - 10}));
-    rowGroups.push_back(instance({"course_end", 0, 0, course.length}));
+    rowGroups.push_back("{\"template\": \"@templates/finish/finish_strip.json\", \"position\": " +
+                        vec(0, 0, course.length) + "}");
+    rowGroups.push_back(instance({"course_end", 0, 0, course.length + kFinishStripLength}));
 
     std::ostringstream out;
     out << "{\"root\": " << "{\"name\": " << quoted(course.name) << ", \"children\": [\n";

@@ -2,6 +2,7 @@
 
 #include "Project/Ammo/AmmoBucket.h"
 #include "Project/Ammo/AmmoPack.h"
+#include "Project/Finish/LevelEndCube.h"
 #include "Project/Gates/AmmoBucketUpgradeGate.h"
 #include "Project/Gates/DoubleFireGate.h"
 #include "Project/Gates/Gate.h"
@@ -57,6 +58,11 @@ void RunnerProjectile::OnEnter(engine::GameObject& other) {
     if (AmmoBucket* bucket = other.getComponent<AmmoBucket>()) {
         complete = true;
         bucket->BulletHit();
+        hit = true;
+    }
+    if (LevelEndCube* cube = other.getComponent<LevelEndCube>()) {
+        complete = true;
+        cube->Hit(damage);
         hit = true;
     }
     if (hit) {

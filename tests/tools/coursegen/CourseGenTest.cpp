@@ -114,7 +114,8 @@ TEST(CourseTemplates, ItemsStandInTheirLanesAndCarryWhatTheDescriptionSays) {
     EXPECT_TRUE(has(R"({"name": "POS", "position": [3, 0, 90], "components": [{"type": "MovingGatePOS", "moveTime": 1.5}]})"));
     EXPECT_TRUE(has(R"(coin_pickup.json", "position": [-2, 0, 117])"));
     EXPECT_TRUE(has(R"(level_end.json", "position": [0, 0, 190])"));
-    EXPECT_TRUE(has(R"(course_end.json", "position": [0, 0, 200])"));
+    EXPECT_TRUE(has(R"(finish/finish_strip.json", "position": [0, 0, 200])"));
+    EXPECT_TRUE(has(R"(course_end.json", "position": [0, 0, 236])"));
 }
 
 TEST(CourseTemplates, TheBanksStayClearOfTheHullAndFollowTheSeed) {
