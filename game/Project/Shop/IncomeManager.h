@@ -19,6 +19,8 @@ protected:
     // Neither listens to gates nor holds run money.
     void Created() override;
     void Started() override;
+    // The income video comes with the income button.
+    void OnRewarded(const std::string&) override {}
 
 private:
     float _incomeAmount = 0.0f;
