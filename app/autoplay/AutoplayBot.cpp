@@ -1,8 +1,19 @@
 #include "app/autoplay/AutoplayBot.h"
 
+#include "app/autoplay/CourseReader.h"
+#include "Project/Offers/AmmoPackUpgrade.h"
+#include "Project/Offers/DoubleShootButton.h"
+#include "Project/Offers/StackingGateUpgrade.h"
+#include "Project/Offers/UpgradeGateUI.h"
 #include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/services/PublishingSdk.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +21,7 @@
 
 namespace {
 
-// Lane centres of the course: the middle and the two sides where paired gates stand.
+// Lane centres for when the water ahead asks nothing: the middle and the two sides.
 constexpr std::array<float, 3> kLanes{-3.0f, 0.0f, 3.0f};
 constexpr float kEdgeMargin = 0.06f; // fraction of the screen width a finger keeps from the edges
 
@@ -37,6 +48,19 @@ float dragFor(float worldDelta) {
     return worldDelta * screenWidth() / (courseWidth * sensitivity);
 }
 
+bool shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+bool usable(const engine::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->isInteractable();
+}
+
+// The panel's other button: "No thanks", "Got it".
+engine::Button* dismissButton(const engine::GameObject& panel, const engine::Button* watch) {
+    for (engine::Button* button : panel.getComponentsInChildren<engine::Button>())
+        if (button != watch && usable(button)) return button;
+    return nullptr;
+}
+
 } // namespace
 
 AutoplayBot::AutoplayBot(std::uint64_t seed) : rng_(seed) {}
@@ -44,6 +68,7 @@ AutoplayBot::AutoplayBot(std::uint64_t seed) : rng_(seed) {}
 void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     frameSeconds_ = static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.1));
     lastTime_ = time;
+    if (tapOffers(time, feed)) return;
     switch (state_) {
     case State::Idle:
         if (promptShowing()) idle(time);
@@ -81,6 +106,58 @@ void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     }
 }
 
+bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
+    if (tapUpTime_ >= 0) {
+        if (time >= tapUpTime_) {
+            feed.release(kTapFinger);
+            tapUpTime_ = -1;
+            nextTapTime_ = time + rng_.range(0.3f, 0.7f);
+        }
+        return state_ != State::Steering; // the steering finger carries on meanwhile
+    }
+    if (engine::UiSystem* ui = engine::UiSystem::current()) ui->layoutIfStale();
+    const bool video = engine::PublishingSdk::instance().isRewardedVideoAvailable();
+    // A panel over the screen: watch its video once if one is offered, else close it.
+    auto answer = [&](const void* offer, engine::GameObject& panel, engine::Button* watch) {
+        if (time < nextTapTime_) return true;
+        if (video && usable(watch) && triedWatching_ != offer) {
+            triedWatching_ = offer;
+            return tap(time, feed, *watch);
+        }
+        if (engine::Button* close = dismissButton(panel, watch)) return tap(time, feed, *close);
+        return true;
+    };
+    if (UpgradeGateUI* upgrade = engine::findObjectOfType<UpgradeGateUI>(); upgrade && shown(&upgrade->gameObject()))
+        return answer(upgrade, upgrade->gameObject(), upgrade->upgradeButton.get());
+    if (AmmoPackUpgrade* packs = engine::findObjectOfType<AmmoPackUpgrade>(); packs && shown(packs->panel.get()))
+        return answer(packs, *packs->panel, packs->button.get());
+    if (StackingGateUpgrade* gates = engine::findObjectOfType<StackingGateUpgrade>(); gates && shown(gates->panel.get()))
+        return answer(gates, *gates->panel, gates->button.get());
+    // In the run: the double (then triple) shot, tried once each, a little after the start.
+    if (runnerActive() && time >= nextTapTime_)
+        if (DoubleShootButton* volley = engine::findObjectOfType<DoubleShootButton>();
+            volley && video && usable(volley->button.get())) {
+            const void* stage = volley->BoughtDouble() ? static_cast<const void*>(&volley->button) : volley;
+            if (triedWatching_ != stage) {
+                triedWatching_ = stage;
+                tap(time, feed, *volley->button);
+            }
+        }
+    return false;
+}
+
+bool AutoplayBot::tap(double time, engine::TouchFeed& feed, engine::Button& button) {
+    glm::vec3 corners[4];
+    engine::ensureRectTransform(button.gameObject()).worldCorners(corners);
+    const glm::vec2 low = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    const glm::vec2 high = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    const glm::vec2 at{rng_.range(low.x + 0.3f * (high.x - low.x), high.x - 0.3f * (high.x - low.x)),
+                       rng_.range(low.y + 0.3f * (high.y - low.y), high.y - 0.3f * (high.y - low.y))};
+    feed.press(kTapFinger, at);
+    tapUpTime_ = time + rng_.range(0.05f, 0.12f);
+    return true;
+}
+
 void AutoplayBot::idle(double time) {
     // A player needs a moment to notice the prompt.
     state_ = State::WaitingToPress;
@@ -92,9 +169,9 @@ void AutoplayBot::press(double time, engine::TouchFeed& feed, float atX) {
     finger_ = {atX, rng_.range(0.35f, 0.5f) * screenHeight()};
     feed.press(kFinger, finger_);
     fingerGoalX_ = finger_.x;
-    dragSpeed_ = rng_.range(500.0f, 1400.0f);
+    dragSpeed_ = rng_.range(700.0f, 1500.0f);
     state_ = State::Steering;
-    nextActionTime_ = time + rng_.range(0.6f, 1.5f);
+    nextActionTime_ = time + rng_.range(0.15f, 0.35f);
 }
 
 void AutoplayBot::steer(double time, engine::TouchFeed& feed) {
@@ -103,9 +180,9 @@ void AutoplayBot::steer(double time, engine::TouchFeed& feed) {
         lift(time, feed); // the screen edge: re-grip to finish the drag
         return;
     }
-    if (arrived && time >= nextActionTime_) {
-        if (rng_.value() < 0.15f) {
-            lift(time, feed);
+    if (time >= nextActionTime_) {
+        if (arrived && rng_.value() < 0.02f) {
+            lift(time, feed); // now and then a finger comes off and goes down again
             return;
         }
         chooseLane(time);
@@ -118,18 +195,28 @@ void AutoplayBot::steer(double time, engine::TouchFeed& feed) {
 }
 
 void AutoplayBot::chooseLane(double time) {
-    laneX_ = kLanes[static_cast<std::size_t>(rng_.range(0, static_cast<int>(kLanes.size())))];
-    laneX_ += rng_.range(-0.4f, 0.4f);
+    const PlayerController* player = PlayerController::Instance();
+    const glm::vec3 boat = player ? player->transform().position() : glm::vec3(0.0f);
+    if (const auto choice = CourseReader::choose(boat.x, boat.z)) {
+        // A player's aim is good, not perfect.
+        laneX_ = choice->x + rng_.range(-0.25f, 0.25f);
+        intent_ = choice->what;
+        nextActionTime_ = time + rng_.range(0.15f, 0.3f);
+    } else {
+        if (intent_ != "cruise") laneX_ = kLanes[static_cast<std::size_t>(rng_.range(0, static_cast<int>(kLanes.size())))];
+        intent_ = "cruise";
+        nextActionTime_ = time + rng_.range(0.4f, 0.9f);
+    }
     planDrag();
-    nextActionTime_ = time + rng_.range(1.2f, 4.0f);
 }
 
 void AutoplayBot::planDrag() {
     const PlayerController* player = PlayerController::Instance();
-    const float boatX = player ? player->transform().position().x : 0.0f;
-    const float drag = dragFor(laneX_ - boatX);
+    // The finger moves the boat's target, so the drag is measured from where the target is.
+    const float from = player ? player->TargetPosition() : 0.0f;
+    const float drag = dragFor(laneX_ - from) - (fingerGoalX_ - finger_.x);
     const float low = kEdgeMargin * screenWidth(), high = (1.0f - kEdgeMargin) * screenWidth();
-    const float goal = finger_.x + drag;
+    const float goal = fingerGoalX_ + drag;
     fingerGoalX_ = std::clamp(goal, low, high);
     remainingDragX_ = goal - fingerGoalX_; // what the screen edge leaves for a re-grip
 }
@@ -137,10 +224,12 @@ void AutoplayBot::planDrag() {
 void AutoplayBot::lift(double time, engine::TouchFeed& feed) {
     feed.release(kFinger, finger_);
     state_ = State::Lifted;
-    nextActionTime_ = time + rng_.range(0.15f, 0.6f);
+    nextActionTime_ = time + rng_.range(0.15f, 0.5f);
 }
 
 void AutoplayBot::release(engine::TouchFeed& feed) {
     if (feed.isDown(kFinger)) feed.release(kFinger, finger_);
+    if (feed.isDown(kTapFinger)) feed.release(kTapFinger);
+    tapUpTime_ = -1;
     state_ = State::Idle;
 }

@@ -3,11 +3,18 @@
 #include "engine/input/TouchFeed.h"
 
 #include <cstdint>
+#include <string>
 
-// Plays the runner with one finger, the way a player would: presses once the start prompt shows,
-// drags towards a lane it picks, changes lanes now and then, and sometimes lifts the finger and puts
-// it down elsewhere. It reads the game only to see the prompt and where the boat is, to pick how far
-// to drag; everything it does goes through the touch feed.
+namespace engine {
+class Button;
+}
+
+// Plays the runner with one finger, the way a sensible player would: answers the offers that pop up
+// before a run (watching the video when one is offered, closing the panel otherwise), presses once the
+// start prompt shows, reads the course ahead (the values on the gates, the packs, the buckets' lit
+// gates, which barrier is up) and drags towards the better gate of each pair and through the packs.
+// During the run it taps the double-shot button when it can. Everything it does goes through the
+// touch feed; it reads the game only to see what a player sees on the screen.
 class AutoplayBot {
 public:
     explicit AutoplayBot(std::uint64_t seed);
@@ -15,8 +22,10 @@ public:
     // Called once per frame before the touch list is published; `time` is unscaled seconds of the run.
     void drive(double time, engine::TouchFeed& feed);
 
-    // The lane centre the bot steers for (for tests and the report).
+    // The lateral spot the bot steers for (for tests and the report).
     float laneGoal() const { return laneX_; }
+    // What it is steering for ("money 3000", "pack", "avoid obstacle -6000", "barrier"...).
+    const std::string& intent() const { return intent_; }
 
 private:
     enum class State { Idle, WaitingToPress, Steering, Lifted };
@@ -28,12 +37,16 @@ private:
     void planDrag();
     void lift(double time, engine::TouchFeed& feed);
     void release(engine::TouchFeed& feed);
+    // Offers and buttons: a tap with a second finger, down one frame and up a few frames later.
+    bool tapOffers(double time, engine::TouchFeed& feed);
+    bool tap(double time, engine::TouchFeed& feed, engine::Button& button);
 
     static constexpr int kFinger = 0;
+    static constexpr int kTapFinger = 2; // finger 1 is the race bot's
 
     engine::Rng rng_;
     State state_ = State::Idle;
-    double nextActionTime_ = 0;  // press, next lane change or re-grip
+    double nextActionTime_ = 0;  // press, next lane decision or re-grip
     double lastTime_ = 0;
     float frameSeconds_ = 0;
     glm::vec2 finger_{0.0f};
@@ -41,4 +54,8 @@ private:
     float remainingDragX_ = 0;   // pixels still to drag after a re-grip
     float laneX_ = 0;            // world x the bot wants the boat at
     float dragSpeed_ = 900;      // pixels per second
+    std::string intent_;
+    double tapUpTime_ = -1;      // the tapping finger lifts then
+    double nextTapTime_ = 0;     // taps are a moment apart, as a player's are
+    const void* triedWatching_ = nullptr; // the offer whose video button was already tapped
 };

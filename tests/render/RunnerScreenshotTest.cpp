@@ -106,7 +106,13 @@ TEST_F(RunnerScreenshot, TheBoatSailsInTheLowerMiddleUnderTheHud) {
     // What the boat covers: the same moment drawn without it.
     const PlayerController* boat = PlayerController::Instance();
     ASSERT_NE(boat, nullptr);
-    const auto boatRenderers = boat->gameObject().getComponentsInChildren<engine::Renderer>();
+    // The hull only: the money tag floating above it is not the boat.
+    auto boatRenderers = boat->gameObject().getComponentsInChildren<engine::Renderer>();
+    std::erase_if(boatRenderers, [](engine::Renderer* renderer) {
+        for (const engine::Transform* at = &renderer->transform(); at; at = at->parent())
+            if (at->gameObject().compareTag("PriceContainer")) return true;
+        return false;
+    });
     ASSERT_FALSE(boatRenderers.empty());
     for (engine::Renderer* renderer : boatRenderers) renderer->setEnabled(false);
     const auto withoutBoat = render().renderToImage();

@@ -2,6 +2,9 @@
 if(TARGET tools_tests AND TARGET sfxsynth_lib)
   target_link_libraries(tools_tests PRIVATE sfxsynth_lib)
 endif()
+if(TARGET tools_tests AND TARGET coursegen_lib)
+  target_link_libraries(tools_tests PRIVATE coursegen_lib)
+endif()
 # The save-file command is tested through the real executable.
 add_dependencies(tools_tests wakefire)
 target_compile_definitions(tools_tests PRIVATE WAKEFIRE_BINARY="$<TARGET_FILE:wakefire>")

@@ -10,7 +10,14 @@ ENGINE_COMPONENT(CoinPickup, "CoinPickup");
 
 void CoinPickup::describe(engine::Fields<CoinPickup>& fields) {
     fields.field("coins", &CoinPickup::coins);
+    fields.field("model", &CoinPickup::model);
+    fields.field("spinPhasePerUnit", &CoinPickup::spinPhasePerUnit);
     fields.method("Collect", &CoinPickup::Collect);
+}
+
+void CoinPickup::onCreate() {
+    if (!model || spinPhasePerUnit == 0.0f) return;
+    model->transform().setLocalEulerAngles({0.0f, transform().position().z * spinPhasePerUnit, 0.0f});
 }
 
 void CoinPickup::Collect() {

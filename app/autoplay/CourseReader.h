@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What a sensible player makes of the course ahead of the boat: the nearest row that asks for a
+// choice (a pair of gates, a pack, a barrier, bucket gates, coins) and the x to steer for in it.
+// It reads what the player sees: the numbers on the gates, whether a pack is still on the water,
+// which barrier is up, which bucket gates are lit.
+class CourseReader {
+public:
+    struct Choice {
+        float x = 0;
+        float z = 0;          // where the row stands
+        std::string what;     // for logs and tests: "money 3000", "pack", "barrier", "avoid obstacle"...
+    };
+
+    // Nothing when the water ahead is clear.
+    static std::optional<Choice> choose(float boatX, float boatZ);
+
+    static constexpr float kLookAhead = 42.0f;
+};

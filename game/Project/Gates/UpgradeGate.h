@@ -1,0 +1,26 @@
+#pragma once
+#include "Project/Gates/Gate.h"
+
+class UpgradeBoatUISwitch;
+
+// The boat-upgrade gate: pays the money the next boat still needs. A free one pays at once; the
+// others open the rewarded-video panel, which freezes the boat until it closes.
+class UpgradeGate : public Gate {
+public:
+    bool free = false;
+    engine::Ref<UpgradeBoatUISwitch> upgradeGateUI;
+
+    void Bump(float) override {}
+    void OnEnter(engine::GameObject& other) override;
+    std::string Kind() const override { return "upgrade"; }
+    void UpgradeBoat();
+    // What the next boat still costs. The boat evolution will answer this; until then the gate pays
+    // the value it was given in the course.
+    float NextBoatMoney() const { return _moneyCache; }
+
+    static void describe(engine::Fields<UpgradeGate>& f);
+
+protected:
+    void onStart() override;
+    std::string ValueText() const override { return free ? "UPGRADE" : "UPGRADE?"; }
+};

@@ -1,0 +1,119 @@
+#pragma once
+// A real level scene, headless: the game state as the boot scene leaves it, the course the level
+// mapper would choose, a local publishing SDK settling videos at once, and a finger on the touch feed.
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/Resource.h"
+#include "Runner/Boat/InputManager.h"
+#include "Runner/Boat/PlayerController.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchFeed.h"
+#include "engine/platform/RenderSetup.h"
+#include "engine/services/LocalPublishingSdk.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class RunnerLevel : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("wakefire-level-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::DataFolder::set(folder);
+        engine::Input::setScreenSize(kWidth, kHeight);
+        engine::Input::setTouches({});
+        Quirn::Common::GameManager::instance.reset();
+        useAds(engine::AdsMode::Watch);
+    }
+    void TearDown() override {
+        world.reset();
+        engine::PublishingSdk::uninstall();
+        engine::Input::setTouches({});
+        engine::SettingsStore::resetInstance();
+        Quirn::Common::GameManager::instance.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void useAds(engine::AdsMode mode) {
+        engine::LocalPublishingOptions options;
+        options.ads = mode;
+        options.adSeconds = 0;
+        engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options));
+    }
+
+    // The level scene with `course` (a course template) on level `playCounter`.
+    void load(const std::string& scene, const std::string& course = "", int playCounter = 1) {
+        world.reset(); // one world at a time: a world restores the one before it when it goes
+        world = std::make_unique<engine::World>();
+        engine::installRenderSystems(*world, nullptr);
+        world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        {
+            engine::World::ActivationBatch batch(*world);
+            engine::GameObject& holder = engine::GameObject::create("GameManager");
+            auto& money = holder.addComponent<Quirn::Common::Resource>();
+            auto& game = holder.addComponent<Quirn::Common::GameManager>();
+            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        }
+        Quirn::Common::GameManager& game = *Quirn::Common::GameManager::Instance();
+        game.playCounter = playCounter;
+        if (!course.empty()) game.levelPrefab = engine::Template::load(course);
+        ASSERT_TRUE(world->loadSceneNow(scene));
+        time = 0;
+    }
+
+    void frame() {
+        time += kFrame;
+        if (each) each();
+        feed.publishFrame();
+        world->frame(kFrame);
+    }
+    void runFor(double seconds) {
+        const double until = time + seconds;
+        while (time < until && !HasFatalFailure()) frame();
+    }
+    // Runs until `done` holds or `limit` seconds passed; false when it never held.
+    bool runUntil(const std::function<bool()>& done, double limit) {
+        const double until = time + limit;
+        while (time < until && !done()) frame();
+        return done();
+    }
+
+    // Waits for the start prompt, then puts a finger down mid-screen and keeps it there.
+    void startRun() {
+        ASSERT_TRUE(runUntil([] { return InputManager::Instance() && InputManager::Instance()->IsReady(); }, 5.0));
+        feed.press(0, {kWidth * 0.5f, kHeight * 0.45f});
+        ASSERT_TRUE(runUntil([] { return InputManager::Instance()->IsStarted(); }, 1.0));
+    }
+    // With the finger down, moves the boat's lateral target to x.
+    static void steerTo(float x) {
+        PlayerController& boat = *PlayerController::Instance();
+        boat.SetDeltaPosition((x - boat.TargetPosition()) / (2.0f * boat.MaxXPosition()));
+    }
+    static PlayerController& boat() { return *PlayerController::Instance(); }
+
+    template <class T> static std::vector<T*> all() { return engine::findObjectsOfType<T>(); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<engine::World> world;
+    engine::TouchFeed feed;
+    std::function<void()> each; // runs at the start of every frame
+    double time = 0;
+};

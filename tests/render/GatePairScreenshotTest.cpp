@@ -1,0 +1,128 @@
+// The first money pair of the tutorial a moment before the boat meets it, at the phone's 540×960:
+// both numbers must read on their boards.
+#include "Project/Gates/Gate.h"
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/Resource.h"
+#include "Runner/Boat/PlayerController.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchFeed.h"
+#include "engine/platform/RenderSetup.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class GatePairScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        folder = std::filesystem::temp_directory_path() / ("wakefire-gate-shot-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        engine::DataFolder::set(folder);
+        engine::Input::setScreenSize(kWidth, kHeight);
+        engine::Input::setTouches({});
+        engine::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.hidden = true;
+        options.vsync = false;
+        window = engine::Window::open(options);
+        if (!window) GTEST_SKIP() << "no GL context on this machine";
+        world = std::make_unique<engine::World>();
+        render = &engine::installRenderSystems(*world, window.get());
+        if (!render->hasGpu()) GTEST_SKIP() << "the GL context lacks what the renderer needs";
+        world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        {
+            engine::World::ActivationBatch batch(*world);
+            engine::GameObject& holder = engine::GameObject::create("GameManager");
+            auto& money = holder.addComponent<Quirn::Common::Resource>();
+            holder.addComponent<Quirn::Common::GameManager>().resources =
+                std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        }
+        ASSERT_TRUE(world->loadSceneNow("VoxelLoaderNewRunnerTutorial"));
+    }
+    void TearDown() override {
+        world.reset();
+        window.reset();
+        Quirn::Common::GameManager::instance.reset();
+        engine::Input::setTouches({});
+        std::filesystem::remove_all(folder);
+    }
+    void play(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60.0) {
+            feed.publishFrame();
+            world->frame(1.0 / 60.0);
+        }
+    }
+
+    // The pixels of a gate's number that are not there when the number is hidden, around where it is drawn.
+    int numberPixels(const engine::Bitmap& shown, const engine::Bitmap& hidden, const Gate& gate) const {
+        const glm::vec3 at = engine::Camera::main()->worldToScreenPoint(gate.text->transform().position());
+        const int cx = static_cast<int>(at.x), cy = kHeight - static_cast<int>(at.y);
+        int count = 0;
+        for (int y = std::max(0, cy - 40); y < std::min(kHeight, cy + 40); ++y)
+            for (int x = std::max(0, cx - 90); x < std::min(kWidth, cx + 90); ++x) {
+                const std::uint8_t *p = shown.at(x, y), *q = hidden.at(x, y);
+                count += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 120;
+            }
+        return count;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::World> world;
+    engine::RenderSystem* render = nullptr;
+    engine::TouchFeed feed;
+};
+
+TEST_F(GatePairScreenshot, BothNumbersOfAGatePairReadOnTheirBoards) {
+    // The first pair whose numbers differ in sign: a loss on one side, a gain on the other.
+    Gate *left = nullptr, *right = nullptr;
+    for (Gate* gate : engine::findObjectsOfType<Gate>()) {
+        if (gate->Kind() != "money" || gate->levelMoney) continue;
+        Gate*& side = gate->transform().position().x < 0 ? left : right;
+        if (!side || gate->transform().position().z < side->transform().position().z) side = gate;
+    }
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NEAR(left->transform().position().z, right->transform().position().z, 0.01f);
+
+    play(3.0);
+    feed.press(0, {kWidth * 0.5f, kHeight * 0.45f}); // start, and hold the middle: the shots pass between them
+    const float gateZ = left->transform().position().z;
+    for (int i = 0; i < 60 * 30 && PlayerController::Instance()->transform().position().z < gateZ - 22.0f; ++i) play(1.0 / 60.0);
+    const auto shown = render->renderToImage();
+    ASSERT_TRUE(shown);
+    if (const char* keep = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS")) shown->writePng(std::string(keep) + "/gate_pair.png");
+    EXPECT_LT(left->money, 0.0f);
+    EXPECT_GT(right->money, 0.0f);
+
+    const float leftAlpha = left->text->alpha(), rightAlpha = right->text->alpha();
+    left->text->setAlpha(0);
+    right->text->setAlpha(0);
+    const auto hidden = render->renderToImage();
+    left->text->setAlpha(leftAlpha);
+    right->text->setAlpha(rightAlpha);
+    ASSERT_TRUE(hidden);
+    // A number a phone player reads at a glance: hundreds of pixels, on either board.
+    EXPECT_GT(numberPixels(*shown, *hidden, *left), 150);
+    EXPECT_GT(numberPixels(*shown, *hidden, *right), 150);
+}
+
+} // namespace
