@@ -1,5 +1,7 @@
 #include "app/autoplay/RunReport.h"
 
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Monster/Monster.h"
 #include "Ludra/Race/Examples/DemoRace.h"
 #include "Project/Ammo/AmmoBucket.h"
 #include "Project/Ammo/AmmoPack.h"
@@ -71,6 +73,7 @@ void RunReport::listenToTheGame() {
         if (Level* level = current()) appendFigure(*level, "gateMoney", amount);
     });
     listenToTheRunner();
+    listenToTheMonster();
     using Ludra::Race::Examples::DemoRace;
     listen(DemoRace::raceStatusEvent, [this](const Ludra::Race::Examples::RaceStatus& status) {
         if (Level* level = current()) level->figures.set("race", raceFigure(status));
@@ -108,6 +111,20 @@ void RunReport::listenToTheRunner() {
         if (Level* level = current()) level->shots += shots;
     });
     listen(RunnerProjectile::hitEvent, [this](engine::GameObject&) { countFigure("hits"); });
+}
+
+// The monster's figures: chunks broken away, its health as the level began and ended, collapses.
+void RunReport::listenToTheMonster() {
+    listen(Chunk::chunkActivatedStatic, [this](glm::vec3, int) {
+        if (Level* level = current()) ++level->chunksBroken;
+    });
+    listen(Monster::monsterHealthEvent, [this](float percent) {
+        Level* level = current();
+        if (!level) return;
+        if (!level->figures.find("monsterHealthStart")) level->figures.set("monsterHealthStart", percent);
+        level->figures.set("monsterHealthEnd", percent);
+    });
+    listen(Monster::monsterDestroyedEvent, [this] { countFigure("collapses"); });
 }
 
 void RunReport::countFigure(std::string_view name) {

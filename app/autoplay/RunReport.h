@@ -61,6 +61,7 @@ private:
     template <class Event, class Handler> void listen(Event& event, Handler handler);
     void listenToTheGame();
     void listenToTheRunner();
+    void listenToTheMonster();
     void countFigure(std::string_view name);
     // The level in progress, or nullptr between levels (events outside a level are not counted).
     Level* current();

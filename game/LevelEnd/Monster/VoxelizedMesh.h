@@ -32,11 +32,11 @@ class QuantityBar;
 class VoxelizedMesh : public engine::Component {
 public:
     // A build finished (and also when a second start finds one already made).
-    static inline engine::Event<> monsterCreated;
+    static inline engine::OwnedEvent<VoxelizedMesh> monsterCreated;
     // The monster of an earlier level got its new health bar.
-    static inline engine::Event<> monsterLoaded;
+    static inline engine::OwnedEvent<VoxelizedMesh> monsterLoaded;
     // The fracture rigid of a new build is ready: chunks then listen to their fragments.
-    static inline engine::Event<> monsterRigidReady;
+    static inline engine::OwnedEvent<VoxelizedMesh> monsterRigidReady;
 
     std::vector<int> xCoordinates{0, 1};
     std::vector<int> yCoordinates{0, 0};
