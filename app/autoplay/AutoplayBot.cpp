@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "app/autoplay/CourseReader.h"
+#include "app/autoplay/ShopBot.h"
 #include "Project/Offers/AmmoPackUpgrade.h"
 #include "Project/Offers/DoubleShootButton.h"
 #include "Project/Offers/StackingGateUpgrade.h"
@@ -69,6 +70,7 @@ void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     frameSeconds_ = static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.1));
     lastTime_ = time;
     if (tapOffers(time, feed)) return;
+    ShopBot::beforeRun(promptShowing() && !runnerActive());
     switch (state_) {
     case State::Idle:
         if (promptShowing()) idle(time);
