@@ -3,6 +3,7 @@
 // by time, the prize paid once, a restart mid-race, and the variant without races.
 #include "Ludra/Race/LudraSDK.h"
 #include "Ludra/Race/RaceController.h"
+#include "Project/Shop/MoneyManager.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/SaveLoadSystem.h"
 #include "app/autoplay/AutoplayBot.h"
@@ -178,11 +179,14 @@ TEST_F(RaceEvent, AWonRacePaysItsPrizeOnceOnTheNextStartScreen) {
     EXPECT_TRUE(running->Finished());
     EXPECT_TRUE(running->Won());
     const float before = GameManager::Instance()->GetResource(0);
+    float spent = 0; // the autoplay also shops on the start screen
+    auto shopping = MoneyManager::purchaseEvent.add([&](const std::string&, float price) { spent += price; });
     session.playSeconds(4.0); // the bot opens the icon and claims
+    MoneyManager::purchaseEvent.remove(shopping);
     EXPECT_EQ(session.raceBot().claims(), 1);
     EXPECT_FALSE(race().HasAnyRace());
-    EXPECT_FLOAT_EQ(GameManager::Instance()->GetResource(0), before + static_cast<float>(prize));
-    EXPECT_FLOAT_EQ(Quirn::Common::SaveLoadSystem::LoadPlayer()->resource, before + static_cast<float>(prize));
+    EXPECT_FLOAT_EQ(GameManager::Instance()->GetResource(0), before + static_cast<float>(prize) - spent);
+    EXPECT_FLOAT_EQ(Quirn::Common::SaveLoadSystem::LoadPlayer()->resource, before + static_cast<float>(prize) - spent);
     session.playUntilLevel(6);
     EXPECT_EQ(session.raceBot().claims(), 1) << "paid once";
 }
