@@ -12,9 +12,15 @@
 #include <limits>
 
 int showMonsterFile(const std::string& path) {
-    const std::optional<std::string> text = engine::FileSystem::readAll(path);
+    bool tooLarge = false;
+    const std::optional<std::string> text =
+        engine::FileSystem::readAll(path, Quirn::Common::MonsterDocumentReader::kMaxFileBytes, &tooLarge);
     if (!text) {
-        std::fprintf(stderr, "monster show: cannot read %s\n", path.c_str());
+        if (tooLarge)
+            std::fprintf(stderr, "monster show: %s is not a monster document: it is larger than %zu bytes\n",
+                         path.c_str(), Quirn::Common::MonsterDocumentReader::kMaxFileBytes);
+        else
+            std::fprintf(stderr, "monster show: cannot read %s\n", path.c_str());
         return 1;
     }
     Quirn::Common::MonsterDocumentError error;

@@ -410,10 +410,10 @@ void BM_G3_WholeBuild_50kVoxels(benchmark::State& state) {
 BENCHMARK(BM_G3_WholeBuild_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The real builder in a world with physics: how long its longest frame takes (goal ≤ 8 ms).
-void BM_G3_BuilderFrames_50kVoxels(benchmark::State& state) {
+void builderFrames(benchmark::State& state, const std::string& document) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wakefire-bench-monster";
     engine::DataFolder::set(folder);
-    const auto stock = std::make_shared<engine::TextAsset>("Bench", MonsterDocumentWriter::write(syntheticMonster(50'000)));
+    const auto stock = std::make_shared<engine::TextAsset>("Bench", document);
     double longest = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -451,7 +451,22 @@ void BM_G3_BuilderFrames_50kVoxels(benchmark::State& state) {
     state.counters["goal_ms"] = 8;
     state.counters["frames"] = frames;
 }
+void BM_G3_BuilderFrames_50kVoxels(benchmark::State& state) {
+    builderFrames(state, MonsterDocumentWriter::write(syntheticMonster(50'000)));
+}
 BENCHMARK(BM_G3_BuilderFrames_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_G3_BuilderFrames_LargestShipped(benchmark::State& state) {
+    const std::string name = largestShippedDocument();
+    const auto text = engine::Resources::loadText("Monsters/" + name);
+    if (!text) {
+        state.SkipWithError("no shipped monster document");
+        return;
+    }
+    state.SetLabel(name);
+    builderFrames(state, *text);
+}
+BENCHMARK(BM_G3_BuilderFrames_LargestShipped)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- G5 ----
 

@@ -1,6 +1,15 @@
 #include "app/autoplay/RunReport.h"
 
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Monster/Monster.h"
 #include "Ludra/Race/Examples/DemoRace.h"
+#include "Project/Ammo/AmmoBucket.h"
+#include "Project/Ammo/AmmoPack.h"
+#include "Project/Ammo/AmmoPackPickup.h"
+#include "Project/Gates/Gate.h"
+#include "Project/Shooting/RunnerProjectile.h"
+#include "Project/Shooting/RunnerShooter.h"
+#include "Project/Shop/MoneyManager.h"
 #include "Quirn/Contacts/QuirnOnTrigger.h"
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/GameManager.h"
@@ -63,6 +72,8 @@ void RunReport::listenToTheGame() {
     listen(QuirnOnTrigger::gateEnterEvent, [this](float amount) {
         if (Level* level = current()) appendFigure(*level, "gateMoney", amount);
     });
+    listenToTheRunner();
+    listenToTheMonster();
     using Ludra::Race::Examples::DemoRace;
     listen(DemoRace::raceStatusEvent, [this](const Ludra::Race::Examples::RaceStatus& status) {
         if (Level* level = current()) level->figures.set("race", raceFigure(status));
@@ -73,6 +84,54 @@ void RunReport::listenToTheGame() {
     listen(InputManager::gameStartedEvent, [this] {
         if (Level* level = current()) level->figures.set("runStartedAt", level->time);
     });
+}
+
+// The runner's figures: gates passed with their values, packs, buckets, fire and shots.
+void RunReport::listenToTheRunner() {
+    listen(Gate::gatePassedEvent, [this](const std::string& kind, float value) {
+        if (Level* level = current())
+            appendFigure(*level, "gatesPassed", engine::JsonValue::object().set("kind", kind).set("value", value));
+    });
+    listen(AmmoPack::packLoadedEvent, [this](int) { countFigure("packsLoaded"); });
+    listen(AmmoPackPickup::packPickedEvent, [this](int) { countFigure("packsPicked"); });
+    listen(AmmoBucket::bucketFinishedEvent, [this](int rockets) {
+        if (Level* level = current()) appendFigure(*level, "rocketsPerBucket", rockets);
+    });
+    listen(AmmoBucket::bucketGateOpenedEvent, [this](int) { countFigure("bucketGatesOpened"); });
+    listen(MoneyManager::moneyEvent, [this](float money) {
+        if (Level* level = current()) level->runMoney = money;
+    });
+    listen(RunnerShooter::fireChangedEvent, [this](const RunnerShooter::FireState&, const RunnerShooter::FireState& now) {
+        Level* level = current();
+        if (!level) return;
+        level->figures.set("fireInterval", now.interval);
+        level->figures.set("fireLifetime", now.lifetime);
+    });
+    listen(RunnerShooter::volleyEvent, [this](int shots) {
+        if (Level* level = current()) level->shots += shots;
+    });
+    listen(RunnerProjectile::hitEvent, [this](engine::GameObject&) { countFigure("hits"); });
+}
+
+// The monster's figures: chunks broken away, its health as the level began and ended, collapses.
+void RunReport::listenToTheMonster() {
+    listen(Chunk::chunkActivatedStatic, [this](glm::vec3, int) {
+        if (Level* level = current()) ++level->chunksBroken;
+    });
+    listen(Monster::monsterHealthEvent, [this](float percent) {
+        Level* level = current();
+        if (!level) return;
+        if (!level->figures.find("monsterHealthStart")) level->figures.set("monsterHealthStart", percent);
+        level->figures.set("monsterHealthEnd", percent);
+    });
+    listen(Monster::monsterDestroyedEvent, [this] { countFigure("collapses"); });
+}
+
+void RunReport::countFigure(std::string_view name) {
+    Level* level = current();
+    if (!level) return;
+    const engine::JsonValue* count = level->figures.find(name);
+    level->figures.set(name, (count ? count->asInt64() : 0) + 1);
 }
 
 RunReport::Level* RunReport::current() { return inLevel_ ? &levels_.back() : nullptr; }

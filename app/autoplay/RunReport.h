@@ -60,6 +60,9 @@ public:
 private:
     template <class Event, class Handler> void listen(Event& event, Handler handler);
     void listenToTheGame();
+    void listenToTheRunner();
+    void listenToTheMonster();
+    void countFigure(std::string_view name);
     // The level in progress, or nullptr between levels (events outside a level are not counted).
     Level* current();
     void beginLevel(engine::World& world);

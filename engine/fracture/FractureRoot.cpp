@@ -63,6 +63,7 @@ bool FractureRoot::initialiseStep(int pieces) {
         nextPending_ = 0;
     }
     const Transform& rootTransform = transform();
+    bool tookSome = false;
     for (int done = 0; done < pieces && nextPending_ < pending_.size(); ++nextPending_) {
         Transform* child = pending_[nextPending_].get();
         if (!child) continue;
@@ -84,8 +85,10 @@ bool FractureRoot::initialiseStep(int pieces) {
         flags_.push_back(0);
         fragmentChanged(*fragment);
         ++done;
+        tookSome = true;
     }
-    if (nextPending_ < pending_.size()) return false;
+    // Working out which pieces touch takes a call of its own when this one took on pieces.
+    if (nextPending_ < pending_.size() || (tookSome && pieces != std::numeric_limits<int>::max())) return false;
     graph_ = FragmentGraph::fromTriangles(triangles_, fragments_.size(), contactTolerance);
     triangles_ = {};
     pending_ = {};

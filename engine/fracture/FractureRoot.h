@@ -33,8 +33,9 @@ public:
 
     void initialise();
     // The same, spread over calls: each takes on up to `pieces` more pieces (the first call fixes
-    // which children are pieces) and the last works out which touch. True once initialised. While
-    // it is under way, pieces already taken are frozen and nothing is freed by connectivity.
+    // which children are pieces), and a call of its own works out which touch. True once
+    // initialised. While it is under way, pieces already taken are frozen and nothing is freed by
+    // connectivity.
     bool initialiseStep(int pieces);
     bool initialised() const { return initialised_; }
 

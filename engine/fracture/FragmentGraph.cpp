@@ -10,28 +10,26 @@ namespace {
 // Normals are grouped after rounding to this many steps per unit, so faces of one plane meet.
 constexpr float kNormalSteps = 4096.0f;
 
-// A triangle in its plane: the plane's rounded normal (signed so that n and -n meet), its distance
-// along the triangle's own normal, and its corners in a basis of that plane.
-struct PlaneFace {
-    std::int32_t nx, ny, nz;
+// Where a triangle's plane is: its rounded normal (signed so that n and -n meet) packed in one key,
+// and its distance along its own normal. Sorting these small records groups the triangles by plane.
+struct PlaneKey {
+    std::uint64_t normal;
     float offset;
-    std::uint32_t fragment;
-    glm::vec2 corner[3];
-    glm::vec2 low, high;
+    std::uint32_t triangle;
 };
 
-bool samePlaneGroup(const PlaneFace& a, const PlaneFace& b) { return a.nx == b.nx && a.ny == b.ny && a.nz == b.nz; }
+bool planeOrder(const PlaneKey& a, const PlaneKey& b) {
+    return a.normal != b.normal ? a.normal < b.normal : a.offset < b.offset;
+}
 
-bool planeOrder(const PlaneFace& a, const PlaneFace& b) {
-    if (a.nx != b.nx) return a.nx < b.nx;
-    if (a.ny != b.ny) return a.ny < b.ny;
-    if (a.nz != b.nz) return a.nz < b.nz;
-    return a.offset < b.offset;
+glm::ivec3 unpackNormal(std::uint64_t key) {
+    const auto field = [&](int shift) { return static_cast<int>((key >> shift) & 0xFFFF) - 0x8000; };
+    return {field(32), field(16), field(0)};
 }
 
 // Rounds the normal, flipping it so its first clear component is positive: faces looking at each
 // other end up in one group.
-bool placeInPlane(const FragmentGraph::Triangle& triangle, PlaneFace& face) {
+bool keyOf(const FragmentGraph::Triangle& triangle, std::uint32_t index, PlaneKey& key) {
     glm::vec3 normal = glm::cross(triangle.b - triangle.a, triangle.c - triangle.a);
     const float length = glm::length(normal);
     if (!(length > 1e-12f)) return false; // degenerate (or NaN)
@@ -41,25 +39,58 @@ bool placeInPlane(const FragmentGraph::Triangle& triangle, PlaneFace& face) {
         if (normal[axis] < 0) normal = -normal;
         break;
     }
-    face.nx = static_cast<std::int32_t>(std::lround(normal.x * kNormalSteps));
-    face.ny = static_cast<std::int32_t>(std::lround(normal.y * kNormalSteps));
-    face.nz = static_cast<std::int32_t>(std::lround(normal.z * kNormalSteps));
-    face.offset = glm::dot(normal, triangle.a);
-    face.fragment = triangle.fragment;
-    // One basis per group (from the rounded normal), so every face of a plane shares it.
-    const glm::vec3 rounded = glm::normalize(glm::vec3(face.nx, face.ny, face.nz));
-    const glm::vec3 helper = std::fabs(rounded.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    const glm::vec3 u = glm::normalize(glm::cross(rounded, helper));
-    const glm::vec3 v = glm::cross(rounded, u);
-    const glm::vec3* points[3] = {&triangle.a, &triangle.b, &triangle.c};
-    face.low = glm::vec2(std::numeric_limits<float>::max());
-    face.high = glm::vec2(std::numeric_limits<float>::lowest());
-    for (int k = 0; k < 3; ++k) {
-        face.corner[k] = {glm::dot(*points[k], u), glm::dot(*points[k], v)};
-        face.low = glm::min(face.low, face.corner[k]);
-        face.high = glm::max(face.high, face.corner[k]);
-    }
+    const auto field = [](float component) {
+        return static_cast<std::uint64_t>(std::lround(component * kNormalSteps) + 0x8000) & 0xFFFF;
+    };
+    key.normal = field(normal.x) << 32 | field(normal.y) << 16 | field(normal.z);
+    key.offset = glm::dot(normal, triangle.a);
+    key.triangle = index;
     return true;
+}
+
+// A triangle laid into its plane's basis (one basis per group, from the rounded normal).
+struct PlaneFace {
+    float offset;
+    std::uint32_t fragment;
+    glm::vec2 corner[3];
+    glm::vec2 low, high;
+};
+
+// The plane's two in-plane axes; faces along a world axis use the other two directly.
+struct PlaneBasis {
+    glm::vec3 u{0.0f}, v{0.0f};
+    int axisU = -1, axisV = -1;
+
+    explicit PlaneBasis(std::uint64_t key) {
+        const glm::ivec3 rounded = unpackNormal(key);
+        const int steps = static_cast<int>(kNormalSteps);
+        for (int axis = 0; axis < 3; ++axis)
+            if (std::abs(rounded[axis]) == steps) {
+                axisU = (axis + 1) % 3;
+                axisV = (axis + 2) % 3;
+                return;
+            }
+        const glm::vec3 n = glm::normalize(glm::vec3(rounded));
+        const glm::vec3 helper = std::fabs(n.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        u = glm::normalize(glm::cross(n, helper));
+        v = glm::cross(n, u);
+    }
+    glm::vec2 operator()(const glm::vec3& p) const {
+        if (axisU >= 0) return {p[axisU], p[axisV]};
+        return {glm::dot(p, u), glm::dot(p, v)};
+    }
+};
+
+PlaneFace lay(const FragmentGraph::Triangle& triangle, float offset, const PlaneBasis& basis) {
+    PlaneFace face;
+    face.offset = offset;
+    face.fragment = triangle.fragment;
+    face.corner[0] = basis(triangle.a);
+    face.corner[1] = basis(triangle.b);
+    face.corner[2] = basis(triangle.c);
+    face.low = glm::min(face.corner[0], glm::min(face.corner[1], face.corner[2]));
+    face.high = glm::max(face.corner[0], glm::max(face.corner[1], face.corner[2]));
+    return face;
 }
 
 // Whether two triangles of one plane overlap by more than `tolerance` across: no edge direction of
@@ -107,26 +138,33 @@ void touchingInPlane(std::span<PlaneFace> faces, float tolerance, std::vector<st
 
 FragmentGraph FragmentGraph::fromTriangles(std::span<const Triangle> triangles, std::size_t fragmentCount,
                                            float tolerance) {
-    std::vector<PlaneFace> faces;
-    faces.reserve(triangles.size());
-    for (const Triangle& triangle : triangles) {
-        if (triangle.fragment >= fragmentCount) continue;
-        PlaneFace face;
-        if (placeInPlane(triangle, face)) faces.push_back(face);
+    std::vector<PlaneKey> keys;
+    keys.reserve(triangles.size());
+    for (std::uint32_t i = 0; i < triangles.size(); ++i) {
+        if (triangles[i].fragment >= fragmentCount) continue;
+        PlaneKey key;
+        if (keyOf(triangles[i], i, key)) keys.push_back(key);
     }
-    std::sort(faces.begin(), faces.end(), planeOrder);
+    std::sort(keys.begin(), keys.end(), planeOrder);
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
-    for (std::size_t begin = 0; begin < faces.size();) {
+    std::vector<PlaneFace> faces;
+    for (std::size_t begin = 0; begin < keys.size();) {
         // One plane: a run of one normal group whose offsets step by no more than the tolerance.
         std::size_t end = begin + 1;
         bool several = false;
-        while (end < faces.size() && samePlaneGroup(faces[begin], faces[end]) &&
-               faces[end].offset - faces[end - 1].offset <= tolerance) {
-            several = several || faces[end].fragment != faces[begin].fragment;
+        const std::uint32_t firstFragment = triangles[keys[begin].triangle].fragment;
+        while (end < keys.size() && keys[end].normal == keys[begin].normal &&
+               keys[end].offset - keys[end - 1].offset <= tolerance) {
+            several = several || triangles[keys[end].triangle].fragment != firstFragment;
             ++end;
         }
-        if (several) touchingInPlane(std::span(faces).subspan(begin, end - begin), tolerance, edges);
+        if (several) {
+            const PlaneBasis basis(keys[begin].normal);
+            faces.clear();
+            for (std::size_t i = begin; i < end; ++i) faces.push_back(lay(triangles[keys[i].triangle], keys[i].offset, basis));
+            touchingInPlane(faces, tolerance, edges);
+        }
         begin = end;
     }
     FragmentGraph graph;

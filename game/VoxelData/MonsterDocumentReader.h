@@ -2,6 +2,7 @@
 #include "VoxelData/MonsterData.h"
 #include "VoxelData/MonsterDocumentError.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,9 @@ namespace Quirn::Common {
 class MonsterDocumentReader {
 public:
     static constexpr int kMaxDepth = 1024;
+    // Far above any monster (a 100k-voxel document is under 10 MB); a file past it is damaged and
+    // is never read into memory.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     // Empty or whitespace-only text is no document: nullopt with an empty error. Anything else that
     // is not a document: nullopt and the first error with its byte offset.

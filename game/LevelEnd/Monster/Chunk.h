@@ -26,7 +26,7 @@ class ObjectPool;
 class Chunk : public engine::Component {
 public:
     // Raised when any chunk breaks away: its world position and the voxels its last hit destroyed.
-    static inline engine::Event<glm::vec3, int> chunkActivatedStatic;
+    static inline engine::OwnedEvent<Chunk, glm::vec3, int> chunkActivatedStatic;
 
     std::vector<Quirn::Common::VoxelData> voxelData;
     std::shared_ptr<engine::Material> mat;

@@ -20,11 +20,11 @@ class QuantityBar;
 // across scene changes through its save file.
 class Monster : public engine::Component {
 public:
-    static inline engine::Event<> monsterDestroyedEvent;
+    static inline engine::OwnedEvent<Monster> monsterDestroyedEvent;
     // After each volley: the chunks lost since the previous report.
-    static inline engine::Event<int> monsterHitEvent;
+    static inline engine::OwnedEvent<Monster, int> monsterHitEvent;
     // Whenever the health bar is set: the health in percent (0 to 100).
-    static inline engine::Event<float> monsterHealthEvent;
+    static inline engine::OwnedEvent<Monster, float> monsterHealthEvent;
 
     engine::Ref<engine::GameObject> healthBar;
 

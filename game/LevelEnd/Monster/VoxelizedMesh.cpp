@@ -315,7 +315,10 @@ engine::Routine VoxelizedMesh::BuildFrom(std::shared_ptr<ChunkSource> source) {
         co_await GenerateChunks();
         co_return;
     }
-    // The starting count survives damage: written once, by the first build.
+    // The starting count survives damage: written once, by the first build (in a frame of its own:
+    // the settings store commits at once).
+    co_await engine::wait::nextFrame();
+    if (!alive) co_return;
     if (SaveLoadSystem::StoredChunkCount(monsterName) == 0)
         SaveLoadSystem::StoreChunkCount(monsterName, static_cast<int>(chunks.size()));
 

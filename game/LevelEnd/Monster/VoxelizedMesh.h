@@ -32,11 +32,11 @@ class QuantityBar;
 class VoxelizedMesh : public engine::Component {
 public:
     // A build finished (and also when a second start finds one already made).
-    static inline engine::Event<> monsterCreated;
+    static inline engine::OwnedEvent<VoxelizedMesh> monsterCreated;
     // The monster of an earlier level got its new health bar.
-    static inline engine::Event<> monsterLoaded;
+    static inline engine::OwnedEvent<VoxelizedMesh> monsterLoaded;
     // The fracture rigid of a new build is ready: chunks then listen to their fragments.
-    static inline engine::Event<> monsterRigidReady;
+    static inline engine::OwnedEvent<VoxelizedMesh> monsterRigidReady;
 
     std::vector<int> xCoordinates{0, 1};
     std::vector<int> yCoordinates{0, 0};
@@ -58,8 +58,8 @@ public:
     glm::vec3 unyieldSize{20.0f, 10.0f, 30.0f};
     // How many voxels one frame of a build takes on (a frame's chunks are built whole), and how many
     // chunks a frame of the fracture set-up takes on.
-    int voxelsPerFrame = 4000;
-    int fracturePiecesPerFrame = 700;
+    int voxelsPerFrame = 3000;
+    int fracturePiecesPerFrame = 600;
     // Shown while a build takes more than a few frames; none if empty.
     std::shared_ptr<engine::Template> progressBar;
     // A freed chunk's mass: the blast's impulse then lifts every chunk alike, a few units up.

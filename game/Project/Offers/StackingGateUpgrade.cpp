@@ -16,7 +16,10 @@ ENGINE_RECORD(GateValue, "GateValue");
 
 namespace {
 
-std::string plusMoney(int value) { return "+" + Quirn::Common::Utils::FormatNumber(static_cast<float>(value)) + "$"; }
+std::string plusMoney(int value) {
+    std::string shown("+");
+    return shown.append(Quirn::Common::Utils::FormatNumber(static_cast<float>(value))).append("$");
+}
 
 engine::Tween fadeGroup(engine::GameObject* holder, float to, float duration) {
     auto* group = holder ? holder->getComponent<engine::CanvasGroup>() : nullptr;

@@ -87,9 +87,15 @@ std::optional<MonsterData> SaveLoadSystem::LoadMonster(const std::string& monste
         engine::log::warn("Save file not found in{}", path);
         return std::nullopt;
     }
-    const std::optional<std::string> text = engine::FileSystem::readAll(path);
+    bool tooLarge = false;
+    const std::optional<std::string> text =
+        engine::FileSystem::readAll(path, MonsterDocumentReader::kMaxFileBytes, &tooLarge);
     if (!text) {
-        engine::log::error("Cannot read monster file {}", path);
+        if (tooLarge)
+            engine::log::error("Monster file {} is damaged: it is larger than {} bytes", path,
+                               MonsterDocumentReader::kMaxFileBytes);
+        else
+            engine::log::error("Cannot read monster file {}", path);
         return std::nullopt;
     }
     MonsterDocumentError error;

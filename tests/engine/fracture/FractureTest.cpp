@@ -257,7 +257,7 @@ TEST_F(Shapes, SetUpOverSeveralStepsItIsTheSameWhole) {
         frames(1);
         ++steps;
     }
-    EXPECT_EQ(steps, 7);
+    EXPECT_EQ(steps, 8) << "seven to take on the pieces, one to work out which touch";
     EXPECT_TRUE(root->initialised());
     EXPECT_EQ(root->fragmentCount(), 64);
     EXPECT_EQ(root->graph().edgeCount(), 3u * 4 * 4 * 3);

@@ -74,6 +74,12 @@ TEST_F(MonsterSaveFile, AMissingFileWarnsAndADamagedOneIsLoggedAndKept) {
 
     std::ofstream(folder / "Monster_Empty.json") << "";
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Empty").has_value());
+
+    // A sparse file far past any monster is refused by its size, without being read.
+    std::ofstream(folder / "Monster_Huge.json").close();
+    std::filesystem::resize_file(folder / "Monster_Huge.json", std::uintmax_t{1} << 40);
+    EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Huge").has_value());
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Monster_Huge.json is damaged: it is larger than"));
 }
 
 TEST_F(MonsterSaveFile, DeletingRemovesOnlyThatMonstersFile) {
