@@ -64,11 +64,12 @@ engine::Button* dismissButton(const engine::GameObject& panel, const engine::But
 
 } // namespace
 
-AutoplayBot::AutoplayBot(std::uint64_t seed) : rng_(seed) {}
+AutoplayBot::AutoplayBot(std::uint64_t seed) : fight_(seed), rng_(seed) {}
 
 void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     frameSeconds_ = static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.1));
     lastTime_ = time;
+    if (fight_.drive(time, feed)) return;
     if (tapOffers(time, feed)) return;
     ShopBot::beforeRun(promptShowing() && !runnerActive());
     switch (state_) {

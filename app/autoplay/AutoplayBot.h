@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autoplay/FightBot.h"
 #include "engine/core/Random.h"
 #include "engine/input/TouchFeed.h"
 
@@ -44,6 +45,7 @@ private:
     static constexpr int kFinger = 0;
     static constexpr int kTapFinger = 2; // finger 1 is the race bot's
 
+    FightBot fight_;
     engine::Rng rng_;
     State state_ = State::Idle;
     double nextActionTime_ = 0;  // press, next lane decision or re-grip

@@ -1,0 +1,131 @@
+#include "app/autoplay/FightBot.h"
+
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Reward/FinishUI.h"
+#include "LevelEnd/Sniper/SniperController.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+constexpr float kDegreesPerScreen = 0.55f * 80.0f; // the scope's yaw for a drag across the screen
+constexpr float kDragPerFrame = 60.0f;             // pixels: a quick but human drag
+constexpr float kOnTarget = 0.4f;                  // degrees
+
+float screenWidth() { return static_cast<float>(std::max(1, engine::Input::screenWidth())); }
+float screenHeight() { return static_cast<float>(std::max(1, engine::Input::screenHeight())); }
+
+// The scope's yaw and pitch that look from `from` at `to`.
+glm::vec2 anglesTowards(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 way = glm::normalize(to - from);
+    return {std::atan2(way.x, way.z) * kRadToDeg, std::asin(std::clamp(way.y, -1.0f, 1.0f)) * kRadToDeg};
+}
+
+} // namespace
+
+FightBot::FightBot(std::uint64_t seed) : rng_(seed ^ 0x5eedf1u) {}
+
+bool FightBot::drive(double time, engine::TouchFeed& feed) {
+    if (FinishUI* finish = engine::findObjectOfType<FinishUI>(); finish && finish->Showing()) {
+        if (state_ == State::Tapping) {
+            feed.release(kFinger, finger_);
+            state_ = State::Waiting;
+            nextActionTime_ = time + 0.4;
+        } else if (finish->AcceptsTap() && time >= nextActionTime_) {
+            finger_ = {0.5f * screenWidth(), 0.4f * screenHeight()};
+            feed.press(kFinger, finger_);
+            state_ = State::Tapping;
+        }
+        return true;
+    }
+    SniperController* sniper = engine::findObjectOfType<SniperController>();
+    if (!sniper || sniper->State() == SniperStates::Idle || !sniper->ShootingCamera()) return false;
+
+    switch (state_) {
+    case State::Waiting:
+        if (sniper->State() != SniperStates::Ready) break;
+        if (nextActionTime_ < time - 5.0) nextActionTime_ = time + rng_.range(0.3f, 0.8f); // a look first
+        if (time < nextActionTime_ || !pickTarget()) break;
+        finger_ = {rng_.range(0.4f, 0.6f) * screenWidth(), rng_.range(0.3f, 0.45f) * screenHeight()};
+        feed.press(kFinger, finger_);
+        state_ = State::Zooming;
+        releaseBy_ = time + rng_.range(0.7f, 1.4f);
+        break;
+    case State::Zooming:
+        if (sniper->State() == SniperStates::SniperView) state_ = State::Aiming;
+        else if (sniper->State() != SniperStates::Ready || time > releaseBy_) {
+            // The press was not taken (the view was not ready for it): lift and try again.
+            feed.release(kFinger, finger_);
+            state_ = State::Waiting;
+        }
+        break;
+    case State::Aiming:
+        if (sniper->State() != SniperStates::SniperView) {
+            feed.release(kFinger, finger_);
+            state_ = State::Waiting;
+            break;
+        }
+        aim(time, feed);
+        break;
+    case State::Tapping:
+        feed.release(kFinger, finger_);
+        state_ = State::Waiting;
+        break;
+    }
+    return true;
+}
+
+bool FightBot::pickTarget() {
+    engine::Camera* scope = engine::findObjectOfType<SniperController>()->ShootingCamera();
+    const glm::vec3 eye = scope->transform().position();
+    std::vector<glm::vec3> seen;
+    for (Chunk* chunk : engine::findObjectsOfType<Chunk>()) {
+        if (chunk->activated) continue;
+        const glm::vec3 at = chunk->transform().position();
+        const glm::vec2 angles = anglesTowards(eye, at);
+        if (std::abs(angles.x) > SniperController::kAimLimit || std::abs(angles.y) > SniperController::kAimLimit) continue;
+        // Seen: the first thing the scope's ray meets on the way is this chunk.
+        engine::RaycastHit hit;
+        if (engine::Physics::raycast(eye, at - eye, hit, engine::Physics::kInfinity, Projectile::kTargetMask) &&
+            hit.collider && hit.collider->gameObject().getComponent<Chunk>())
+            seen.push_back(hit.point);
+        if (seen.size() >= 24) break;
+    }
+    if (seen.empty()) return false;
+    target_ = seen[static_cast<std::size_t>(rng_.range(0, static_cast<int>(seen.size()) - 1))];
+    return true;
+}
+
+void FightBot::aim(double time, engine::TouchFeed& feed) {
+    SniperController& sniper = *engine::findObjectOfType<SniperController>();
+    const glm::vec2 want = anglesTowards(sniper.ShootingCamera()->transform().position(), target_);
+    const glm::vec2 error{want.x - sniper.AimYaw(), want.y - sniper.AimPitch()};
+    const engine::Transform& view = sniper.ShootingCamera()->transform();
+    const glm::vec3 look = glm::normalize(target_ - view.position());
+    const bool onTarget = std::acos(std::clamp(glm::dot(view.forward(), look), -1.0f, 1.0f)) * kRadToDeg < kOnTarget;
+    if ((onTarget && time >= releaseBy_ - 0.4) || time >= releaseBy_ + 1.5) {
+        feed.release(kFinger, finger_);
+        ++shots_;
+        state_ = State::Waiting;
+        nextActionTime_ = time + rng_.range(0.2f, 0.6f);
+        return;
+    }
+    // Drag towards the aim still missing, as far as a finger goes in a frame.
+    const float width = screenWidth();
+    glm::vec2 drag{error.x / kDegreesPerScreen * width, error.y / (0.55f * 70.0f) * width};
+    const float length = glm::length(drag);
+    if (length > kDragPerFrame) drag *= kDragPerFrame / length;
+    // The view settles only while the finger moves: a steady hand still trembles a pixel.
+    if (length < 1.0f) drag = {(wiggle_ = -wiggle_), 0.0f};
+    finger_ += drag;
+    feed.move(kFinger, finger_);
+}

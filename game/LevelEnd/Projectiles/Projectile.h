@@ -1,0 +1,55 @@
+#pragma once
+#include "Quirn/Contacts/QuirnOnTrigger.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+
+namespace engine {
+class Template;
+}
+class SniperController;
+
+// The fight's shot: flies straight from the scope, blasts the voxels of the chunk it meets and hits
+// the chunks around it, splashes into the sea when it falls short, and hands the turn back once it is
+// gone (exactly once, whichever way it ends).
+class Projectile : public Quirn::Common::QuirnOnTrigger {
+public:
+    static constexpr int kChunkLayer = 15;
+    static constexpr int kImpactLayer = 6;
+    static constexpr engine::LayerMask kTargetMask = engine::Layers::bit(kChunkLayer) | engine::Layers::bit(kImpactLayer);
+    static constexpr float kSpeed = 200.0f;
+
+    // A shot met the monster: the chunks its blast hit (the one it touched included).
+    static inline engine::OwnedEvent<Projectile, int> hitEvent;
+    // A shot fell into the sea or expired without meeting anything.
+    static inline engine::OwnedEvent<Projectile> missEvent;
+
+    float lifetime = 5.0f;
+    float aoe = 1.0f;
+    float chunkAoe = 0.0f;
+    float waterLevel = 0.0f;
+    glm::vec3 direction{0.0f};
+    std::shared_ptr<engine::Template> impactEffect;
+    std::shared_ptr<engine::Template> splashEffect;
+    engine::Ref<SniperController> sniper;
+
+    static void describe(engine::Fields<Projectile>& f);
+
+    void OnEnter(engine::GameObject& other) override;
+    bool Spent() const { return _turnGiven; }
+
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void Blast(engine::GameObject& chunk, const glm::vec3& at);
+    void Splash(const glm::vec3& at);
+    void Spawn(const std::shared_ptr<engine::Template>& effect, const glm::vec3& at);
+    engine::Routine Expire();
+    engine::Routine AfterContact();
+    void GiveTurn();
+
+    bool _turnGiven = false;
+};

@@ -1,0 +1,323 @@
+#include "LevelEnd/Sniper/SniperController.h"
+
+#include "LevelEnd/Monster/Monster.h"
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Projectiles/Projectile.h"
+#include "Project/Shooting/ShootingCamera.h"
+#include "Quirn/Input/MobileControls.h"
+#include "Runner/Boat/PlayerController.h"
+#include "Runner/Camera/CameraManager.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Template.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+ENGINE_COMPONENT(SniperController, "SniperController");
+
+namespace {
+constexpr float kRestingPitch = 10.0f;
+constexpr float kUnzoomSeconds = 0.5f;
+constexpr float kMoveSeconds = 0.5f;
+
+float stepTowards(float from, float target, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float goal = from + (target - from) * t;
+    return from + std::clamp(goal - from, -t, t);
+}
+} // namespace
+
+void SniperController::describe(engine::Fields<SniperController>& f) {
+    f.field("cooldown", &SniperController::cooldown);
+    f.field("chunkAoeMultiplier", &SniperController::chunkAoeMultiplier);
+    f.field("sniperFOV", &SniperController::sniperFOV);
+    f.field("rotationSpeed", &SniperController::rotationSpeed);
+    f.field("voxelAOE", &SniperController::voxelAOE);
+    f.field("chunkAOE", &SniperController::chunkAOE);
+    f.field("projectile", &SniperController::projectile);
+    f.field("ammoText", &SniperController::ammoText);
+    f.field("sniperUI", &SniperController::sniperUI);
+    f.field("shootText", &SniperController::shootText);
+    f.field("fireParticles", &SniperController::fireParticles);
+    f.method("StartSniper", &SniperController::StartSniper);
+    f.method("DisableShooting", &SniperController::DisableShooting);
+    f.method("LevelEnd", &SniperController::LevelEnd);
+}
+
+void SniperController::onCreate() {
+    _startYaw = transform().eulerAngles().y;
+    SetAmmo(kShots);
+    ResetMovementParameters();
+    SetShootingPower(voxelAOE, chunkAOE);
+    Monster::monsterDestroyedEvent.add(*this, [this] { LevelEnd(); });
+}
+
+void SniperController::onDisable() { RestoreTimeScale(); }
+void SniperController::onDestroy() { RestoreTimeScale(); }
+
+void SniperController::RestoreTimeScale() {
+    if (!_timeScaleRaised) return;
+    _timeScaleRaised = false;
+    engine::Time::setTimeScale(1.0f);
+}
+
+void SniperController::Show(engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void SniperController::SetAmmo(int amount) {
+    _ammoAmount = amount;
+    if (ammoText) ammoText->setText(std::to_string(std::max(0, amount)));
+    ammoEvent.raise(_ammoAmount);
+}
+
+void SniperController::ResetMovementParameters() {
+    m_XPos = targetPositionX = _startYaw;
+    m_YPos = targetPositionY = kRestingPitch;
+}
+
+void SniperController::SetShootingPower(float voxel, float chunk) {
+    _boatCanonAOE = voxel;
+    _chunkAOE = chunk;
+}
+
+void SniperController::StartSniper() {
+    if (sniperState != SniperStates::Idle) return;
+    startRoutine(DelayedStart());
+}
+
+engine::Routine SniperController::DelayedStart() {
+    // The boat coasts the last stretch fast; onDisable/onDestroy put the clock back if this never ends.
+    engine::Time::setTimeScale(kTakeOverTimeScale);
+    _timeScaleRaised = true;
+    co_await engine::wait::seconds(1.5);
+    RestoreTimeScale();
+    if (PlayerController* boat = PlayerController::Instance()) {
+        boat->transform().setRotation(engine::math::identity());
+        boat->FreezeBoth();
+        boat->setEnabled(false);
+    }
+    co_await engine::wait::seconds(0.25);
+    if (engine::GameObject* prices = engine::GameObject::findWithTag("PriceContainer")) prices->setActive(false);
+    if (CameraManager* runnerCamera = CameraManager::s_Instance.get()) runnerCamera->setEnabled(false);
+    if (engine::GameObject* shooting = engine::GameObject::findWithTag("ShootingCamera"))
+        _shootingCamera = shooting->getComponent<engine::Camera>();
+    if (!_shootingCamera) {
+        engine::log::error("SniperController: the level has no camera tagged ShootingCamera");
+        co_return;
+    }
+    co_await StartShootingScene();
+}
+
+engine::Routine SniperController::StartShootingScene() {
+    if (shootText && shootText->transform().parent()) shootText->transform().parent()->gameObject().setActive(true);
+    if (auto* controls = engine::findObjectOfType<Quirn::Common::MobileControls>()) controls->StartGame(true);
+    else engine::log::error("SniperController: the level has no touch controls; the scope cannot be used");
+    Quirn::Common::MobileControls::BeganTouch.add(this, &SniperController::StartSniperView);
+    Quirn::Common::MobileControls::EndedTouch.add(this, &SniperController::EndSniperView);
+    Quirn::Common::MobileControls::ControllerValue.add(this, &SniperController::MoveSniperView);
+
+    engine::Camera& shooting = *_shootingCamera;
+    engine::Camera* main = nullptr;
+    if (engine::GameObject* object = engine::GameObject::findWithTag("MainCamera")) main = object->getComponent<engine::Camera>();
+    if (main && main != &shooting) {
+        const glm::vec3 fromPosition = main->transform().position();
+        const glm::quat fromRotation = main->transform().rotation();
+        const float fromFov = main->fieldOfView;
+        for (float t = 0; t < kMoveSeconds; t += engine::Time::deltaTime()) {
+            const float k = t / kMoveSeconds;
+            main->transform().setPosition(glm::mix(fromPosition, shooting.transform().position(), k));
+            main->transform().setRotation(glm::slerp(fromRotation, shooting.transform().rotation(), k));
+            main->fieldOfView = fromFov + (shooting.fieldOfView - fromFov) * k;
+            co_await engine::wait::nextFrame();
+        }
+        main->setEnabled(false);
+    }
+    shooting.setEnabled(true);
+
+    _startFOV = shooting.fieldOfView;
+    _startPosition = shooting.transform().localPosition();
+    _startRotation = shooting.transform().localEulerAngles();
+    _zoomPosition = _startPosition;
+    if (auto* marker = shooting.gameObject().getComponent<::ShootingCamera>()) {
+        if (marker->shootingPosition) _zoomPosition = marker->shootingPosition->localPosition();
+        if (!fireParticles && marker->shootingParticles) fireParticles = marker->shootingParticles;
+    }
+    co_await engine::wait::seconds(0.75);
+    co_await engine::wait::nextFrame();
+    Show(shootText, true);
+    sniperState = SniperStates::Ready;
+    shootingSceneEvent.raise();
+}
+
+void SniperController::StartSniperView(engine::Ray) {
+    // Two fingers in one frame raise two presses: only one zoom may run.
+    if (sniperState != SniperStates::Ready || _zooming) return;
+    pressedTime = engine::Time::time();
+    Show(shootText, false);
+    Show(sniperUI, true);
+    _zooming = true;
+    startRoutine(Zoom());
+    startShootEvent.raise();
+}
+
+engine::Routine SniperController::Zoom() {
+    engine::Transform& view = _shootingCamera->transform();
+    const float fromFov = _shootingCamera->fieldOfView;
+    const glm::vec3 fromPosition = view.localPosition();
+    constexpr float kSeconds = 0.066f;
+    for (float t = 0; t < kSeconds && _zooming; t += engine::Time::deltaTime()) {
+        const float k = t / kSeconds;
+        _shootingCamera->fieldOfView = fromFov + (sniperFOV - fromFov) * k;
+        view.setLocalPosition(glm::mix(fromPosition, _zoomPosition, k));
+        co_await engine::wait::nextFrame();
+    }
+    if (!_zooming) co_return;
+    _shootingCamera->fieldOfView = sniperFOV;
+    view.setLocalPosition(_zoomPosition);
+    view.setRotation(engine::math::euler({-m_YPos, m_XPos, 0.0f}));
+    co_await engine::wait::seconds(0.2);
+    if (!_zooming) co_return;
+    _zooming = false;
+    if (sniperState == SniperStates::Ready) sniperState = SniperStates::SniperView;
+}
+
+engine::Routine SniperController::Unzoom() {
+    _zooming = false;
+    engine::Transform& view = _shootingCamera->transform();
+    const float fromFov = _shootingCamera->fieldOfView;
+    const glm::vec3 fromPosition = view.localPosition();
+    const glm::quat fromRotation = view.localRotation();
+    const glm::quat rest = engine::math::euler({_startRotation.x, _startRotation.y, 0.0f});
+    for (float t = 0; t < kUnzoomSeconds; t += engine::Time::deltaTime()) {
+        const float k = t / kUnzoomSeconds;
+        _shootingCamera->fieldOfView = fromFov + (_startFOV - fromFov) * k;
+        view.setLocalPosition(glm::mix(fromPosition, _startPosition, k));
+        view.setLocalRotation(glm::slerp(fromRotation, rest, k));
+        co_await engine::wait::nextFrame();
+    }
+    _shootingCamera->fieldOfView = _startFOV;
+    view.setLocalPosition(_startPosition);
+    view.setLocalRotation(rest);
+}
+
+void SniperController::MoveSniperView(glm::vec2 movement) {
+    if (sniperState != SniperStates::SniperView) return;
+    const float width = static_cast<float>(std::max(1, engine::Input::screenWidth()));
+    const float dt = engine::Time::deltaTime();
+    targetPositionX = std::clamp(targetPositionX + movement.x / width * 0.55f * 80.0f, -kAimLimit, kAimLimit);
+    m_XPos = stepTowards(m_XPos, targetPositionX, std::abs(movement.x) * rotationSpeed * dt);
+    targetPositionY = std::clamp(targetPositionY + movement.y / width * 0.55f * 70.0f, -kAimLimit, kAimLimit);
+    m_YPos = stepTowards(m_YPos, targetPositionY, std::abs(movement.y) * rotationSpeed * dt);
+    engine::Transform& view = _shootingCamera->transform();
+    const glm::quat aim = engine::math::euler({-m_YPos, m_XPos, 0.0f});
+    view.setRotation(glm::normalize(glm::slerp(view.rotation(), aim, std::min(1.0f, dt * 20.0f))));
+}
+
+void SniperController::EndSniperView(engine::Ray) {
+    if (sniperState == SniperStates::Upgrade) return;
+    if (sniperState == SniperStates::SniperView) {
+        Show(sniperUI, false);
+        if (engine::Time::time() - pressedTime < kMinimumHold) {
+            Show(shootText, true);
+            sniperState = SniperStates::Ready;
+            startRoutine(Unzoom());
+        } else {
+            sniperState = SniperStates::Shoot;
+            // The shot leaves along the aim of the release, before the view swings back.
+            startRoutine(Shoot());
+        }
+    }
+    ResetMovementParameters();
+}
+
+engine::Routine SniperController::Shoot() {
+    if (sniperState == SniperStates::OutOfAmmo) co_return;
+    if (_ammoAmount <= 0) {
+        // A revive with no shots left must not fire a shot that is not there.
+        sniperState = SniperStates::OutOfAmmo;
+        FightOver(false);
+        co_return;
+    }
+    SetAmmo(_ammoAmount - 1);
+    if (_ammoAmount <= 0) sniperState = SniperStates::OutOfAmmo;
+    engine::Transform& view = _shootingCamera->transform();
+    const glm::vec3 from = view.position();
+    const glm::vec3 aim = view.forward();
+    startRoutine(Unzoom());
+    if (!projectile) {
+        engine::log::error("SniperController: no projectile to fire");
+        co_return;
+    }
+    engine::GameObject& shot = engine::instantiate(projectile, from, engine::math::lookRotation(aim));
+    shot.setActive(false);
+    shootEvent.raise();
+    Projectile* flight = shot.getComponent<Projectile>();
+    if (flight) {
+        flight->aoe = _boatCanonAOE;
+        flight->chunkAoe = chunkAoeMultiplier * _chunkAOE;
+        flight->sniper = this;
+    }
+    engine::Ref<engine::GameObject> held = shot;
+    co_await engine::wait::seconds(0.3);
+    if (!held) co_return;
+    engine::RaycastHit hit;
+    const glm::vec3 target = engine::Physics::raycast(from, aim, hit, engine::Physics::kInfinity, Projectile::kTargetMask)
+                                 ? hit.point
+                                 : from + aim * 1000.0f;
+    const glm::vec3 way = target - from;
+    if (flight) flight->direction = glm::length(way) < 1e-5f ? glm::vec3(0.0f) : glm::normalize(way);
+    held->transform().setRotation(engine::math::lookRotation(flight ? flight->direction : aim));
+    held->setActive(true);
+    if (fireParticles) fireParticles->play();
+}
+
+void SniperController::EnableShooting(bool follow) {
+    _follow = follow;
+    startRoutine(StartEnableShooting());
+}
+
+engine::Routine SniperController::StartEnableShooting() {
+    if (sniperState == SniperStates::OutOfAmmo) {
+        // The last shot's turn is over and nothing else ended the fight.
+        if (_ammoAmount <= 0) FightOver(false);
+        co_return;
+    }
+    co_await engine::wait::nextFrame();
+    if (sniperState == SniperStates::OutOfAmmo) co_return;
+    sniperState = SniperStates::Ready;
+    Show(shootText, true);
+}
+
+void SniperController::Revive() {
+    sniperState = SniperStates::Shoot;
+    startRoutine(StartEnableShooting());
+}
+
+void SniperController::DisableShooting() {
+    sniperState = SniperStates::OutOfAmmo;
+    Show(sniperUI, false);
+    Show(shootText, false);
+    if (_shootingCamera) startRoutine(Unzoom());
+}
+
+void SniperController::LevelEnd() {
+    sniperState = SniperStates::OutOfAmmo;
+    Show(shootText, false);
+    Show(sniperUI, false);
+    FightOver(true);
+}
+
+void SniperController::FightOver(bool won) {
+    if (_fightOver) return;
+    _fightOver = true;
+    fightOverEvent.raise(won);
+}

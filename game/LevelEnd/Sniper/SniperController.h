@@ -1,0 +1,107 @@
+#pragma once
+#include "engine/content/Fields.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/geometry/Ray.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
+
+namespace engine {
+class Camera;
+class Template;
+} // namespace engine
+
+enum class SniperStates { Idle, Upgrade, Ready, SniperView, Shoot, OutOfAmmo };
+
+// The player's side of the fight: takes the boat over at the shooting position, then a held touch
+// zooms into the scope, a drag aims and the release fires one of the fight's shots. The turn comes
+// back from outside (the monster's answer to the shot), and the fight ends on the monster's collapse,
+// the boat sinking or the last shot spent.
+class SniperController : public engine::Component {
+public:
+    static constexpr int kShots = 100;
+    static constexpr float kAimLimit = 25.0f;      // degrees either way, yaw and pitch
+    static constexpr float kMinimumHold = 0.25f;   // a shorter press is a cancel
+    static constexpr float kTakeOverTimeScale = 4.0f;
+
+    static inline engine::OwnedEvent<SniperController> shootingSceneEvent;
+    static inline engine::OwnedEvent<SniperController> startShootEvent;
+    static inline engine::OwnedEvent<SniperController> shootEvent;
+    // Shots left, after every shot (and once when the fight starts).
+    static inline engine::OwnedEvent<SniperController, int> ammoEvent;
+    // The fight is over and its screen shows: true when the monster collapsed.
+    static inline engine::OwnedEvent<SniperController, bool> fightOverEvent;
+
+    float cooldown = 3.0f;
+    float chunkAoeMultiplier = 1.0f;
+    float sniperFOV = 20.0f;
+    float rotationSpeed = 0.5f;
+    // The cannon of the boat: used until the boat's own tier says otherwise.
+    float voxelAOE = 3.0f;
+    float chunkAOE = 2.0f;
+    std::shared_ptr<engine::Template> projectile;
+    engine::Ref<engine::Text> ammoText;
+    engine::Ref<engine::GameObject> sniperUI;
+    engine::Ref<engine::GameObject> shootText;
+    engine::Ref<engine::ParticleSystem> fireParticles;
+
+    static void describe(engine::Fields<SniperController>& f);
+
+    void StartSniper();
+    void StartSniperView(engine::Ray ray);
+    void EndSniperView(engine::Ray ray);
+    void MoveSniperView(glm::vec2 movement);
+    void EnableShooting(bool follow);
+    void Revive();
+    void DisableShooting();
+    void LevelEnd();
+    void SetShootingPower(float voxel, float chunk);
+
+    SniperStates State() const { return sniperState; }
+    int Ammo() const { return _ammoAmount; }
+    float BoatCanonAOE() const { return _boatCanonAOE; }
+    float ChunkAOE() const { return _chunkAOE; }
+    float AimYaw() const { return m_XPos; }
+    float AimPitch() const { return m_YPos; }
+    float TargetYaw() const { return targetPositionX; }
+    float TargetPitch() const { return targetPositionY; }
+    engine::Camera* ShootingCamera() const { return _shootingCamera.get(); }
+
+protected:
+    void onCreate() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine DelayedStart();
+    engine::Routine StartShootingScene();
+    engine::Routine Zoom();
+    engine::Routine Unzoom();
+    engine::Routine Shoot();
+    engine::Routine StartEnableShooting();
+    void SetAmmo(int amount);
+    void ResetMovementParameters();
+    void RestoreTimeScale();
+    void FightOver(bool won);
+    void Show(engine::Ref<engine::GameObject>& object, bool shown);
+
+    SniperStates sniperState = SniperStates::Idle;
+    engine::Ref<engine::Camera> _shootingCamera;
+    float _startFOV = 60.0f;
+    glm::vec3 _startPosition{0.0f};
+    glm::vec3 _startRotation{0.0f};
+    glm::vec3 _zoomPosition{0.0f};
+    float _startYaw = 0.0f;
+    int _ammoAmount = 1;
+    float _boatCanonAOE = 0.0f;
+    float _chunkAOE = 0.0f;
+    bool _zooming = false;
+    bool _timeScaleRaised = false;
+    bool _fightOver = false;
+    bool _follow = false;
+    float pressedTime = 0.0f;
+    float m_XPos = 0, m_YPos = 0, targetPositionX = 0, targetPositionY = 0;
+};
