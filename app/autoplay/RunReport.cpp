@@ -1,6 +1,10 @@
 #include "app/autoplay/RunReport.h"
 
 #include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Sniper/SniperController.h"
+#include "Project/Evolution/EvolutionManager.h"
+#include "Project/Finish/LevelEndCube.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "Ludra/Race/Examples/DemoRace.h"
 #include "Project/Ammo/AmmoBucket.h"
@@ -74,6 +78,7 @@ void RunReport::listenToTheGame() {
     });
     listenToTheRunner();
     listenToTheMonster();
+    listenToTheFinishAndTheFight();
     using Ludra::Race::Examples::DemoRace;
     listen(DemoRace::raceStatusEvent, [this](const Ludra::Race::Examples::RaceStatus& status) {
         if (Level* level = current()) level->figures.set("race", raceFigure(status));
@@ -125,6 +130,35 @@ void RunReport::listenToTheMonster() {
         level->figures.set("monsterHealthEnd", percent);
     });
     listen(Monster::monsterDestroyedEvent, [this] { countFigure("collapses"); });
+}
+
+// Purchases, boat tiers, the finish strip and the fight's shots and ending.
+void RunReport::listenToTheFinishAndTheFight() {
+    listen(MoneyManager::purchaseEvent, [this](const std::string& kind, float price) {
+        if (Level* level = current())
+            appendFigure(*level, "purchases", engine::JsonValue::object().set("kind", kind).set("price", price));
+    });
+    listen(EvolutionManager::swapStartedEvent, [this](int from, int to, EvolveMode mode) {
+        Level* level = current();
+        if (!level) return;
+        if (!level->figures.find("boatTierStart")) level->figures.set("boatTierStart", from < 0 ? to : from);
+        level->figures.set("boatTierEnd", to);
+        if (from >= 0) {
+            const char* modeName = mode == EvolveMode::DownUp ? "DownUp" : mode == EvolveMode::Dissolve ? "Dissolve" : "Normal";
+            appendFigure(*level, "evolutions", engine::JsonValue::object().set("to", to).set("mode", modeName));
+        }
+    });
+    listen(LevelEndCube::burstEvent, [this] { countFigure("cubesDestroyed"); });
+    listen(LevelEndCube::killEvent, [this] {
+        if (Level* level = current()) level->figures.set("ending", "crashed");
+    });
+    listen(SniperController::shootEvent, [this] {
+        if (Level* level = current()) ++level->shots;
+    });
+    listen(Projectile::hitEvent, [this](int) { countFigure("fightHits"); });
+    listen(SniperController::fightOverEvent, [this](bool won) {
+        if (Level* level = current()) level->figures.set("ending", won ? "won" : "lost");
+    });
 }
 
 void RunReport::countFigure(std::string_view name) {

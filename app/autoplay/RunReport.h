@@ -62,6 +62,7 @@ private:
     void listenToTheGame();
     void listenToTheRunner();
     void listenToTheMonster();
+    void listenToTheFinishAndTheFight();
     void countFigure(std::string_view name);
     // The level in progress, or nullptr between levels (events outside a level are not counted).
     Level* current();
