@@ -32,39 +32,46 @@ bool ContentSceneSource::exists(std::string_view sceneName) const {
 
 std::string ContentSceneSource::location() const { return folder().string(); }
 
-bool ContentSceneSource::check(World& world, std::string_view sceneName) {
-    ErrorContext errors(ReadMode::Strict, shownName(sceneName));
+std::shared_ptr<Document> ContentSceneSource::parse(std::string_view sceneName, ErrorContext& errors) const {
     const auto text = exists(sceneName) ? FileSystem::readAll(fileFor(sceneName)) : std::nullopt;
     if (!text) {
         log::error("{}: cannot read the scene", errors.file());
+        return nullptr;
+    }
+    auto document = DocumentParser::parseScene(*text, errors);
+    if (!document) log::error("{}", errors.message());
+    return document;
+}
+
+bool ContentSceneSource::check(World& world, std::string_view sceneName) {
+    checked_.reset();
+    ErrorContext errors(ReadMode::Strict, shownName(sceneName));
+    auto document = parse(sceneName, errors);
+    if (!document) return false;
+    World::ActivationBatch batch(world);
+    GameObject& holder = world.createObject("SceneCheck");
+    holder.setActive(false);
+    DocumentBuilder builder(world, errors);
+    const bool built = builder.buildScene(*document, &holder.transform()) && builder.finish();
+    destroyImmediate(holder);
+    if (!built) {
+        log::error("{}", errors.message());
         return false;
     }
-    const auto document = DocumentParser::parseScene(*text, errors);
-    bool built = false;
-    if (document) {
-        World::ActivationBatch batch(world);
-        GameObject& holder = world.createObject("SceneCheck");
-        holder.setActive(false);
-        DocumentBuilder builder(world, errors);
-        built = builder.buildScene(*document, &holder.transform()) && builder.finish();
-        destroyImmediate(holder);
-    }
-    if (!built) log::error("{}", errors.message());
-    return built;
+    // The build that follows uses the document just checked instead of reading the file again.
+    checked_ = {std::string(sceneName), std::move(document)};
+    return true;
 }
 
 bool ContentSceneSource::build(World& world, std::string_view sceneName) {
     ErrorContext errors(ReadMode::Strict, shownName(sceneName));
-    const auto text = exists(sceneName) ? FileSystem::readAll(fileFor(sceneName)) : std::nullopt;
-    if (!text) {
-        log::error("{}: cannot read the scene", errors.file());
-        return false;
-    }
-    const auto document = DocumentParser::parseScene(*text, errors);
-    if (document) {
-        DocumentBuilder builder(world, errors);
-        if (builder.buildScene(*document) && builder.finish()) return true;
-    }
+    std::shared_ptr<Document> document;
+    if (checked_ && checked_->first == sceneName) document = std::move(checked_->second);
+    else document = parse(sceneName, errors);
+    checked_.reset();
+    if (!document) return false;
+    DocumentBuilder builder(world, errors);
+    if (builder.buildScene(*document) && builder.finish()) return true;
     log::error("{}", errors.message());
     return false;
 }

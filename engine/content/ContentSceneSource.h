@@ -4,11 +4,16 @@
 #include "engine/core/World.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class Document;
+class ErrorContext;
 
 class ContentSceneSource : public SceneSource {
 public:
@@ -29,7 +34,12 @@ private:
     std::filesystem::path folder() const;
     std::string shownName(std::string_view sceneName) const;
 
+    // Reads and parses a scene; a failure is logged.
+    std::shared_ptr<Document> parse(std::string_view sceneName, ErrorContext& errors) const;
+
     std::optional<std::filesystem::path> folder_;
+    // The scene check() last passed, parsed, for the build() that follows it.
+    std::optional<std::pair<std::string, std::shared_ptr<Document>>> checked_;
 };
 
 } // namespace engine
