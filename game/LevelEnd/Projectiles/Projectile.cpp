@@ -1,7 +1,12 @@
 #include "LevelEnd/Projectiles/Projectile.h"
 
+#include "LevelEnd/Attacks/MonsterAttackAbility.h"
+#include "LevelEnd/BoatHealth/BoatHealth.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Sniper/SniperController.h"
+#include "Quirn/Contacts/ObjectPool.h"
+#include "Quirn/Feedback/CameraShake.h"
+#include "engine/core/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/content/Instantiate.h"
@@ -22,7 +27,12 @@ void Projectile::describe(engine::Fields<Projectile>& f) {
     f.field("splashEffect", &Projectile::splashEffect);
 }
 
-void Projectile::onStart() { startRoutine(Expire()); }
+void Projectile::onStart() {
+    _boatHealth = engine::findObjectOfType<BoatHealth>();
+    startRoutine(Expire());
+}
+
+bool Projectile::BoatSunk() const { return _boatHealth && _boatHealth->IsSinked(); }
 
 void Projectile::onUpdate() {
     if (complete) return;
@@ -44,14 +54,17 @@ void Projectile::onUpdate() {
 void Projectile::OnEnter(engine::GameObject& other) {
     if (complete) return;
     QuirnOnTrigger::OnEnter(other);
-    if (other.getComponent<Chunk>()) {
+    // A sunk boat's shot still in the air does no damage and flies on.
+    if (other.getComponent<Chunk>() && !BoatSunk()) {
         complete = true;
         Blast(other, transform().position());
         Spawn(impactEffect, transform().position());
+        Shake();
         startRoutine(AfterContact());
     } else if (other.layer() == kImpactLayer) {
         complete = true;
-        Spawn(splashEffect, transform().position());
+        ShowPooledImpact(transform().position());
+        missEvent.raise();
         startRoutine(AfterContact());
     }
 }
@@ -80,6 +93,24 @@ void Projectile::Splash(const glm::vec3& at) {
     startRoutine(AfterContact());
 }
 
+void Projectile::ShowPooledImpact(const glm::vec3& at) {
+    // The pool makes its copies one per frame and may have none free yet.
+    engine::GameObject* holder = engine::GameObject::findWithTag("ObjectPool");
+    auto* pool = holder ? holder->getComponent<Quirn::Common::ObjectPool>() : nullptr;
+    engine::GameObject* effect = pool ? pool->GetPooledObject() : nullptr;
+    if (!effect) {
+        Spawn(splashEffect, at);
+        return;
+    }
+    effect->transform().setPosition(at);
+    effect->setActive(true);
+}
+
+void Projectile::Shake() {
+    if (engine::GameObject* camera = engine::GameObject::findWithTag("ShootingCamera"))
+        if (auto* shake = camera->getComponent<Quirn::Common::CameraShake>()) shake->Shake(kShakeSeconds, kShakeStrength);
+}
+
 void Projectile::Spawn(const std::shared_ptr<engine::Template>& effect, const glm::vec3& at) {
     if (effect) engine::instantiate(effect, at, engine::math::identity());
 }
@@ -99,6 +130,11 @@ engine::Routine Projectile::AfterContact() {
 void Projectile::GiveTurn() {
     if (_turnGiven) return;
     _turnGiven = true;
-    if (sniper) sniper->EnableShooting(false);
+    // The monster answers every shot that ends while the boat floats; its fireball's hit gives the
+    // turn back. Without a monster to answer, the turn comes back at once.
+    if (!BoatSunk()) {
+        if (MonsterAttackAbility* monster = engine::findObjectOfType<MonsterAttackAbility>()) monster->StartAttack();
+        else if (sniper) sniper->EnableShooting(false);
+    }
     engine::destroy(gameObject());
 }

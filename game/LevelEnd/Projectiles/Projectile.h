@@ -8,17 +8,20 @@
 namespace engine {
 class Template;
 }
+class BoatHealth;
 class SniperController;
 
 // The fight's shot: flies straight from the scope, blasts the voxels of the chunk it meets and hits
-// the chunks around it, splashes into the sea when it falls short, and hands the turn back once it is
-// gone (exactly once, whichever way it ends).
+// the chunks around it, splashes into the sea when it falls short, and once it is gone (exactly once,
+// whichever way it ends) makes the monster answer.
 class Projectile : public Quirn::Common::QuirnOnTrigger {
 public:
     static constexpr int kChunkLayer = 15;
     static constexpr int kImpactLayer = 6;
     static constexpr engine::LayerMask kTargetMask = engine::Layers::bit(kChunkLayer) | engine::Layers::bit(kImpactLayer);
     static constexpr float kSpeed = 200.0f;
+    static constexpr float kShakeSeconds = 0.25f;
+    static constexpr glm::vec3 kShakeStrength{0.35f, 0.35f, 0.0f};
 
     // A shot met the monster: the chunks its blast hit (the one it touched included).
     static inline engine::OwnedEvent<Projectile, int> hitEvent;
@@ -46,10 +49,14 @@ protected:
 private:
     void Blast(engine::GameObject& chunk, const glm::vec3& at);
     void Splash(const glm::vec3& at);
+    void ShowPooledImpact(const glm::vec3& at);
+    void Shake();
+    bool BoatSunk() const;
     void Spawn(const std::shared_ptr<engine::Template>& effect, const glm::vec3& at);
     engine::Routine Expire();
     engine::Routine AfterContact();
     void GiveTurn();
 
     bool _turnGiven = false;
+    engine::Ref<BoatHealth> _boatHealth;
 };

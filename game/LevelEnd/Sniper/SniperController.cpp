@@ -3,6 +3,7 @@
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Projectiles/Projectile.h"
+#include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/ShootingCamera.h"
 #include "Quirn/Input/MobileControls.h"
 #include "Runner/Boat/PlayerController.h"
@@ -16,6 +17,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +50,9 @@ void SniperController::describe(engine::Fields<SniperController>& f) {
     f.field("sniperUI", &SniperController::sniperUI);
     f.field("shootText", &SniperController::shootText);
     f.field("fireParticles", &SniperController::fireParticles);
+    f.field("fireSound", &SniperController::fireSound);
+    f.field("reloadImage", &SniperController::reloadImage);
+    f.field("cooldownText", &SniperController::cooldownText);
     f.method("StartSniper", &SniperController::StartSniper);
     f.method("DisableShooting", &SniperController::DisableShooting);
     f.method("LevelEnd", &SniperController::LevelEnd);
@@ -117,7 +123,19 @@ engine::Routine SniperController::DelayedStart() {
     co_await StartShootingScene();
 }
 
+void SniperController::TakeBoatTier() {
+    const EvolutionManager* evolution = EvolutionManager::Instance();
+    if (!evolution || !evolution->scriptableBoat()) return;
+    const BoatsScriptableObject::Boat& boat = *evolution->scriptableBoat();
+    if (boat.projectile) projectile = boat.projectile;
+    if (boat.canonAOE > 0) _boatCanonAOE = boat.canonAOE;
+    if (boat.chunkAOE > 0) _chunkAOE = boat.chunkAOE;
+    if (boat.levelEndShootCoolDown >= 0) cooldown = boat.levelEndShootCoolDown;
+}
+
 engine::Routine SniperController::StartShootingScene() {
+    TakeBoatTier();
+    if (reloadImage && reloadImage->transform().parent()) reloadImage->transform().parent()->gameObject().setActive(false);
     if (shootText && shootText->transform().parent()) shootText->transform().parent()->gameObject().setActive(true);
     if (auto* controls = engine::findObjectOfType<Quirn::Common::MobileControls>()) controls->StartGame(true);
     else engine::log::error("SniperController: the level has no touch controls; the scope cannot be used");
@@ -242,12 +260,13 @@ void SniperController::EndSniperView(engine::Ray) {
 engine::Routine SniperController::Shoot() {
     if (sniperState == SniperStates::OutOfAmmo) co_return;
     if (_ammoAmount <= 0) {
-        // A revive with no shots left must not fire a shot that is not there.
+        // There is no shot left to fire, whatever state let the press through.
         sniperState = SniperStates::OutOfAmmo;
-        FightOver(false);
+        FightOver(true);
         co_return;
     }
     SetAmmo(_ammoAmount - 1);
+    Reload();
     if (_ammoAmount <= 0) sniperState = SniperStates::OutOfAmmo;
     engine::Transform& view = _shootingCamera->transform();
     const glm::vec3 from = view.position();
@@ -278,6 +297,34 @@ engine::Routine SniperController::Shoot() {
     held->transform().setRotation(engine::math::lookRotation(flight ? flight->direction : aim));
     held->setActive(true);
     if (fireParticles) fireParticles->play();
+    if (fireSound) fireSound->play();
+}
+
+void SniperController::Reload() {
+    if (sniperState == SniperStates::OutOfAmmo || cooldown <= 0) return;
+    _reloading = true;
+    startRoutine(ReloadDisplay());
+}
+
+engine::Routine SniperController::ReloadDisplay() {
+    engine::GameObject* display = reloadImage && reloadImage->transform().parent() ? &reloadImage->transform().parent()->gameObject() : nullptr;
+    if (display) display->setActive(true);
+    for (float elapsed = 0; elapsed < cooldown; elapsed += engine::Time::deltaTime()) {
+        if (sniperState == SniperStates::OutOfAmmo) break;
+        if (reloadImage) reloadImage->setFillAmount(elapsed / cooldown);
+        if (cooldownText) {
+            char left[16];
+            std::snprintf(left, sizeof left, "%.1f", cooldown - elapsed);
+            cooldownText->setText(left);
+        }
+        co_await engine::wait::nextFrame();
+    }
+    EndReload();
+}
+
+void SniperController::EndReload() {
+    _reloading = false;
+    if (reloadImage && reloadImage->transform().parent()) reloadImage->transform().parent()->gameObject().setActive(false);
 }
 
 void SniperController::EnableShooting(bool follow) {
@@ -287,10 +334,12 @@ void SniperController::EnableShooting(bool follow) {
 
 engine::Routine SniperController::StartEnableShooting() {
     if (sniperState == SniperStates::OutOfAmmo) {
-        // The last shot's turn is over and nothing else ended the fight.
-        if (_ammoAmount <= 0) FightOver(false);
+        // The last shot's counter-attack is over and the boat still floats: the fight was survived.
+        if (_ammoAmount <= 0) FightOver(true);
         co_return;
     }
+    // The turn comes back once the monster has answered and the cannon has reloaded.
+    while (_reloading) co_await engine::wait::nextFrame();
     co_await engine::wait::nextFrame();
     if (sniperState == SniperStates::OutOfAmmo) co_return;
     sniperState = SniperStates::Ready;
@@ -298,6 +347,12 @@ engine::Routine SniperController::StartEnableShooting() {
 }
 
 void SniperController::Revive() {
+    if (_ammoAmount <= 0) {
+        // Back afloat with nothing left to fire: the fight is over, survived.
+        sniperState = SniperStates::OutOfAmmo;
+        FightOver(true);
+        return;
+    }
     sniperState = SniperStates::Shoot;
     startRoutine(StartEnableShooting());
 }

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/geometry/Ray.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <memory>
@@ -32,7 +34,9 @@ public:
     static inline engine::OwnedEvent<SniperController> shootEvent;
     // Shots left, after every shot (and once when the fight starts).
     static inline engine::OwnedEvent<SniperController, int> ammoEvent;
-    // The fight is over and its screen shows: true when the monster collapsed.
+    // The fight is over and its screen shows, once per fight: true when the monster collapsed and
+    // also when every shot is spent with the boat afloat (the fight was survived). Sinking is not an
+    // end of its own: BoatHealth::killEvent opens the losing screen.
     static inline engine::OwnedEvent<SniperController, bool> fightOverEvent;
 
     float cooldown = 3.0f;
@@ -47,6 +51,10 @@ public:
     engine::Ref<engine::GameObject> sniperUI;
     engine::Ref<engine::GameObject> shootText;
     engine::Ref<engine::ParticleSystem> fireParticles;
+    engine::Ref<engine::AudioSource> fireSound;
+    // The reload display: the filled image (its parent is the display) and the seconds left.
+    engine::Ref<engine::Image> reloadImage;
+    engine::Ref<engine::Text> cooldownText;
 
     static void describe(engine::Fields<SniperController>& f);
 
@@ -64,6 +72,8 @@ public:
     int Ammo() const { return _ammoAmount; }
     float BoatCanonAOE() const { return _boatCanonAOE; }
     float ChunkAOE() const { return _chunkAOE; }
+    bool Reloading() const { return _reloading; }
+    bool FightIsOver() const { return _fightOver; }
     float AimYaw() const { return m_XPos; }
     float AimPitch() const { return m_YPos; }
     float TargetYaw() const { return targetPositionX; }
@@ -85,6 +95,10 @@ private:
     void SetAmmo(int amount);
     void ResetMovementParameters();
     void RestoreTimeScale();
+    void TakeBoatTier();
+    void Reload();
+    engine::Routine ReloadDisplay();
+    void EndReload();
     void FightOver(bool won);
     void Show(engine::Ref<engine::GameObject>& object, bool shown);
 
@@ -102,6 +116,7 @@ private:
     bool _timeScaleRaised = false;
     bool _fightOver = false;
     bool _follow = false;
+    bool _reloading = false;
     float pressedTime = 0.0f;
     float m_XPos = 0, m_YPos = 0, targetPositionX = 0, targetPositionY = 0;
 };
