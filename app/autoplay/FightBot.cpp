@@ -9,6 +9,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/services/PublishingSdk.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +35,85 @@ glm::vec2 anglesTowards(const glm::vec3& from, const glm::vec3& to) {
     return {std::atan2(way.x, way.z) * kRadToDeg, std::asin(std::clamp(way.y, -1.0f, 1.0f)) * kRadToDeg};
 }
 
+// The named button when a player could tap it now.
+engine::Button* usableButton(const char* name) {
+    engine::GameObject* object = engine::GameObject::find(name);
+    engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+    return button && object->activeInHierarchy() && button->isInteractable() ? button : nullptr;
+}
+
+glm::vec2 centreOf(engine::Button& button) {
+    glm::vec3 corners[4];
+    engine::ensureRectTransform(button.gameObject()).worldCorners(corners);
+    return 0.5f * (glm::vec2(corners[0]) + glm::vec2(corners[2]));
+}
+
 } // namespace
 
 FightBot::FightBot(std::uint64_t seed) : rng_(seed ^ 0x5eedf1u) {}
 
+void FightBot::tapAt(const glm::vec2& at, engine::TouchFeed& feed) {
+    finger_ = at;
+    feed.press(kFinger, finger_);
+    state_ = State::Tapping;
+}
+
+bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
+    if (engine::UiSystem* ui = engine::UiSystem::current()) ui->layoutIfStale();
+    engine::Button* revive = usableButton("ReviveButton");
+    engine::Button* leave = usableButton("ContinueButton");
+    engine::Button* claim = usableButton("ClaimButton");
+    engine::Button* decline = usableButton("NoThanksButton");
+    const void* screen = revive ? static_cast<const void*>(revive) : leave ? static_cast<const void*>(leave)
+                       : claim ? static_cast<const void*>(claim) : static_cast<const void*>(decline);
+    if (!screen) {
+        screen_ = nullptr;
+        return false;
+    }
+    if (state_ == State::Tapping) {
+        feed.release(kFinger, finger_);
+        state_ = State::Waiting;
+        return true;
+    }
+    if (state_ != State::Waiting) {
+        // A screen came up under a held finger: lift it first.
+        feed.release(kFinger, finger_);
+        state_ = State::Waiting;
+    }
+    if (screen != screen_) {
+        screen_ = screen;
+        screenShownAt_ = time;
+    }
+    const double shownFor = time - screenShownAt_;
+    const bool video = engine::PublishingSdk::instance().isRewardedVideoAvailable();
+    if (revive || leave) {
+        if (shownFor < kButtonDelay) return true;
+        if (revive && video && !revivedThisLevel_) {
+            revivedThisLevel_ = true;
+            ++revives_;
+            tapAt(centreOf(*revive), feed);
+        } else if (leave) {
+            tapAt(centreOf(*leave), feed);
+        }
+        return true;
+    }
+    if (claim && video) {
+        if (shownFor >= kClaimDelay) tapAt(centreOf(*claim), feed);
+    } else if (decline) {
+        if (shownFor >= kDeclineDelay) tapAt(centreOf(*decline), feed);
+    } else if (claim && shownFor >= kClaimDelay) {
+        tapAt(centreOf(*claim), feed);
+    }
+    return true;
+}
+
 bool FightBot::drive(double time, engine::TouchFeed& feed) {
+    SniperController* sniper = engine::findObjectOfType<SniperController>();
+    if (sniper != level_) {
+        level_ = sniper;
+        revivedThisLevel_ = false;
+    }
+    if (tapScreens(time, feed)) return true;
     if (FinishUI* finish = engine::findObjectOfType<FinishUI>(); finish && finish->Showing()) {
         if (state_ == State::Tapping) {
             feed.release(kFinger, finger_);
@@ -47,7 +126,6 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
         }
         return true;
     }
-    SniperController* sniper = engine::findObjectOfType<SniperController>();
     if (!sniper || sniper->State() == SniperStates::Idle || !sniper->ShootingCamera()) return false;
 
     switch (state_) {

@@ -4,9 +4,18 @@
 
 #include <cstdint>
 
-// Plays the monster fight the way a player would: once the scope is ready it picks a chunk of the
-// monster it can see through the scope, holds to zoom, drags the aim onto it over a human moment,
-// releases to fire, and taps the finish screen away. Everything goes through the touch feed.
+// Plays the monster fight the way a player would. Everything goes through the touch feed.
+// - Aiming: once the scope is ready (after a look of 0.3–0.8 s) it picks a chunk of the monster it can
+//   see (the first thing a ray from the scope meets), holds to zoom, drags the aim onto it as far as a
+//   finger goes in a frame, and releases 0.7–1.4 s after the press once on target (or 1.5 s later).
+// - Sinking: on the losing screen it taps "ReviveButton" once per level when a rewarded video can be
+//   watched (--ads watch), else, or when the boat sinks again, "ContinueButton".
+// - Reward: on the reward screen it taps "ClaimButton" kClaimDelay seconds after the screen shows when
+//   a video can be watched (the point of the sweep it claims at), else "NoThanksButton" after
+//   kDeclineDelay seconds.
+// - A closing screen with none of these buttons is tapped away mid-screen.
+// Buttons are found by object name and must be active and interactable; a tap lands on the centre of
+// the button's rectangle, down one frame and up the next.
 class FightBot {
 public:
     explicit FightBot(std::uint64_t seed);
@@ -15,9 +24,18 @@ public:
     bool drive(double time, engine::TouchFeed& feed);
 
     int shotsFired() const { return shots_; }
+    int revivesTapped() const { return revives_; }
+
+    static constexpr double kButtonDelay = 0.6;  // a player reads a screen before tapping it
+    static constexpr double kClaimDelay = 1.5;   // the reward's sweep has run this long when claimed
+    static constexpr double kDeclineDelay = 1.0;
 
 private:
     enum class State { Waiting, Zooming, Aiming, Tapping };
+
+    // The fight's screens: true while one of their buttons is the finger's business.
+    bool tapScreens(double time, engine::TouchFeed& feed);
+    void tapAt(const glm::vec2& at, engine::TouchFeed& feed);
 
     bool pickTarget();
     void aim(double time, engine::TouchFeed& feed);
@@ -31,5 +49,10 @@ private:
     glm::vec2 finger_{0.0f};
     glm::vec3 target_{0.0f};
     int shots_ = 0;
+    int revives_ = 0;
     float wiggle_ = 1.0f;
+    const void* level_ = nullptr;      // the level's sniper: a new one is a new level
+    bool revivedThisLevel_ = false;
+    const void* screen_ = nullptr;     // the screen whose buttons were seen last
+    double screenShownAt_ = 0;
 };

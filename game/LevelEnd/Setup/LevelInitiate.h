@@ -10,6 +10,8 @@ public:
     static inline engine::OwnedEvent<LevelInitiate> levelInitiatedEvent;
 
     float levelZOffset = 0.0f;
+    // A course the scene places itself (the tutorial's): nothing is created, it is only removed.
+    engine::Ref<engine::GameObject> placedLevel;
 
     engine::GameObject* Level() const { return _level.get(); }
     // Removes the course (when the fight takes over).

@@ -67,6 +67,8 @@ public:
     void DisableShooting();
     void LevelEnd();
     void SetShootingPower(float voxel, float chunk);
+    // Shots left (raises ammoEvent); the fight starts with kShots.
+    void SetAmmo(int amount);
 
     SniperStates State() const { return sniperState; }
     int Ammo() const { return _ammoAmount; }
@@ -92,7 +94,6 @@ private:
     engine::Routine Unzoom();
     engine::Routine Shoot();
     engine::Routine StartEnableShooting();
-    void SetAmmo(int amount);
     void ResetMovementParameters();
     void RestoreTimeScale();
     void TakeBoatTier();

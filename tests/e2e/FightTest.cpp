@@ -1,0 +1,228 @@
+// The fight on a real level scene: the hand-over at the shooting position, shots that blast the
+// monster, the monster's fireballs against the boat, sinking and revive, and the fight's endings.
+#include "RunnerLevelFixture.h"
+
+#include "BoatScriptable/MonsterScriptableObject.h"
+#include "LevelEnd/Attacks/MonsterProjectile.h"
+#include "LevelEnd/BoatHealth/BoatHealth.h"
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Monster/Monster.h"
+#include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Setup/LevelInitiate.h"
+#include "LevelEnd/Setup/StartShooting.h"
+#include "LevelEnd/Sniper/SniperController.h"
+#include "Project/Shooting/RunnerShooter.h"
+#include "app/autoplay/FightBot.h"
+#include "engine/content/AssetRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+namespace {
+
+// Counts the raises of a static event for as long as it lives.
+template <class Event> class Counter {
+public:
+    explicit Counter(Event& event) : event_(event) {
+        id_ = event_.add([this](auto&&...) { ++count; });
+    }
+    ~Counter() { event_.remove(id_); }
+    int count = 0;
+
+private:
+    Event& event_;
+    engine::ListenerId id_;
+};
+
+class Fight : public RunnerLevel {
+protected:
+    // The level scene with the first monster, the boat already run to just before the shooting
+    // position.
+    void loadAndRun() {
+        monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
+        ASSERT_TRUE(monsters && !monsters->monsters.empty());
+        world = std::make_unique<engine::World>();
+        engine::installRenderSystems(*world, nullptr);
+        world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        {
+            engine::World::ActivationBatch batch(*world);
+            engine::GameObject& holder = engine::GameObject::create("GameManager");
+            auto& money = holder.addComponent<Quirn::Common::Resource>();
+            auto& game = holder.addComponent<Quirn::Common::GameManager>();
+            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        }
+        auto& game = *Quirn::Common::GameManager::Instance();
+        game.playCounter = 2;
+        game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
+        game._monster = &monsters->monsters[0];
+        game.monsterCount = static_cast<int>(monsters->monsters.size());
+        ASSERT_TRUE(world->loadSceneNow("VoxelLoader"));
+        time = 0;
+        ASSERT_NO_FATAL_FAILURE(startRun());
+        feed.release(0);
+        runFor(0.5); // the runner's fire has begun
+        // The course is the runner's business: skip to its end.
+        if (auto* body = boat().gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
+        boat().transform().setPosition({0, 0, 322});
+    }
+    void reachTheSniper() {
+        ASSERT_NO_FATAL_FAILURE(loadAndRun());
+        ASSERT_TRUE(runUntil([this] { return sniper() && sniper()->State() == SniperStates::Ready; }, 12.0));
+        ASSERT_TRUE(runUntil([] { return engine::findObjectOfType<Monster>() && engine::findObjectOfType<Chunk>(); }, 5.0));
+    }
+    static SniperController* sniper() { return engine::findObjectOfType<SniperController>(); }
+    static BoatHealth& health() { return *engine::findObjectOfType<BoatHealth>(); }
+
+    // Lets the bot take one shot; true once that shot has been fired.
+    bool botShoots(FightBot& bot) {
+        const int before = sniper()->Ammo();
+        each = [&] { bot.drive(time, feed); };
+        const bool fired = runUntil([&] { return sniper()->Ammo() < before; }, 8.0);
+        each = nullptr;
+        return fired;
+    }
+    // Holds a finger in the middle of the screen for `hold` seconds, then lifts it.
+    void pressAndRelease(double hold) {
+        feed.press(0, {kWidth * 0.5f, kHeight * 0.5f});
+        runFor(hold);
+        feed.release(0);
+        frame();
+    }
+
+    std::shared_ptr<MonsterScriptableObject> monsters;
+};
+
+TEST_F(Fight, AtTheShootingPositionTheCourseGoesTheRunnerStopsAndTheSniperTakesTheBoat) {
+    ASSERT_NO_FATAL_FAILURE(loadAndRun());
+    LevelInitiate* course = engine::findObjectOfType<LevelInitiate>();
+    ASSERT_NE(course, nullptr);
+    ASSERT_NE(course->Level(), nullptr);
+    Counter handOver(StartShooting::startShootingEvent);
+    ASSERT_TRUE(runUntil([&] { return handOver.count > 0; }, 5.0));
+    frame();
+    EXPECT_EQ(course->Level(), nullptr) << "the runner course is removed";
+    EXPECT_FALSE(engine::findObjectOfType<RunnerShooter>()->_shoot) << "the runner's fire stops";
+
+    // The boat coasts the last stretch fast, then the clock runs normally again.
+    ASSERT_TRUE(runUntil([] { return engine::Time::timeScale() == SniperController::kTakeOverTimeScale; }, 2.0));
+    Counter ready(SniperController::shootingSceneEvent);
+    ASSERT_TRUE(runUntil([&] { return ready.count > 0; }, 6.0));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(sniper()->State(), SniperStates::Ready);
+    ASSERT_NE(sniper()->ShootingCamera(), nullptr);
+    EXPECT_TRUE(sniper()->ShootingCamera()->isActiveAndEnabled()) << "the view is the sniper's";
+    EXPECT_FALSE(boat().isActiveAndEnabled()) << "the runner no longer steers the boat";
+    EXPECT_EQ(sniper()->Ammo(), SniperController::kShots);
+    EXPECT_GT(health().MaxHealth(), 1) << "the boat's health comes from its tier";
+    EXPECT_EQ(health().CurrentHealth(), health().MaxHealth());
+}
+
+TEST_F(Fight, AShotBlastsTheMonsterAndItsFireballCostsTheBoatHealthThenTheTurnComesBack) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    Counter hits(Projectile::hitEvent);
+    Counter broken(Chunk::chunkActivatedStatic);
+    Counter strikes(MonsterProjectile::strikeEvent);
+    FightBot bot(5);
+    // A few shots: each meets the monster, and each is answered by a fireball on the boat.
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(botShoots(bot)) << "shot " << shot;
+        const int struck = strikes.count;
+        ASSERT_TRUE(runUntil([&] { return strikes.count > struck; }, 8.0)) << "shot " << shot << " was not answered";
+        EXPECT_EQ(sniper()->State() == SniperStates::OutOfAmmo, false);
+        ASSERT_TRUE(runUntil([&] { return sniper()->State() == SniperStates::Ready; }, 3.0)) << "shot " << shot;
+    }
+    EXPECT_EQ(strikes.count, 3) << "one fireball per shot";
+    EXPECT_GE(hits.count, 2) << "the bot's shots meet the monster";
+    EXPECT_GT(broken.count, 0) << "blasts break chunks loose";
+    EXPECT_LT(health().CurrentHealth(), health().MaxHealth());
+    EXPECT_EQ(sniper()->Ammo(), SniperController::kShots - 3);
+}
+
+TEST_F(Fight, SinkingStopsTheSniperAndARevivedBoatFightsOnWithHalfItsHealth) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    Counter sunk(BoatHealth::killEvent);
+    Counter over(SniperController::fightOverEvent);
+    health().TakeHit(health().CurrentHealth() - 1); // one point left: the next fireball sinks it
+    FightBot bot(8);
+    ASSERT_TRUE(botShoots(bot));
+    ASSERT_TRUE(runUntil([&] { return sunk.count > 0; }, 8.0));
+    EXPECT_TRUE(health().IsSinked());
+    EXPECT_EQ(sniper()->State(), SniperStates::OutOfAmmo);
+    runFor(1.0);
+    EXPECT_EQ(over.count, 0) << "sinking opens the losing screen, not the fight's end";
+
+    // A press while sunk does nothing.
+    const int ammo = sniper()->Ammo();
+    pressAndRelease(0.6);
+    EXPECT_EQ(sniper()->Ammo(), ammo);
+
+    health().StartRevive();
+    EXPECT_FALSE(health().IsSinked());
+    EXPECT_EQ(health().CurrentHealth(), health().MaxHealth() / 2);
+    ASSERT_TRUE(runUntil([&] { return sniper()->State() == SniperStates::Ready; }, 1.0));
+    ASSERT_TRUE(botShoots(bot)) << "the fight goes on after a revive";
+}
+
+TEST_F(Fight, TheLastShotsCounterAttackEndsTheFightSurvivedAndAReviveWithoutShotsNeverFires) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    std::vector<bool> endings;
+    const auto id = SniperController::fightOverEvent.add([&](bool won) { endings.push_back(won); });
+    sniper()->SetAmmo(1);
+    FightBot bot(3);
+    ASSERT_TRUE(botShoots(bot));
+    EXPECT_EQ(sniper()->State(), SniperStates::OutOfAmmo);
+    EXPECT_TRUE(endings.empty()) << "the fight ends only once the last shot has been answered";
+    Counter strikes(MonsterProjectile::strikeEvent);
+    ASSERT_TRUE(runUntil([&] { return strikes.count > 0; }, 8.0));
+    frame();
+    ASSERT_EQ(endings.size(), 1u) << "all shots spent with the boat afloat ends the fight";
+    EXPECT_TRUE(endings[0]);
+
+    // Sunk later (a stray blow) and revived: no shot is left, so nothing fires and the end is not repeated.
+    health().StartKill();
+    frame();
+    health().StartRevive();
+    runFor(0.2);
+    pressAndRelease(0.6);
+    runFor(0.5);
+    EXPECT_EQ(sniper()->Ammo(), 0);
+    EXPECT_EQ(sniper()->State(), SniperStates::OutOfAmmo);
+    EXPECT_EQ(endings.size(), 1u);
+    SniperController::fightOverEvent.remove(id);
+}
+
+TEST_F(Fight, TwoFingersDownInOneFrameStartOneZoomAndAnEarlyReleaseFiresNothing) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    Counter zooms(SniperController::startShootEvent);
+    Counter shots(SniperController::shootEvent);
+    feed.press(0, {kWidth * 0.5f, kHeight * 0.5f});
+    feed.press(1, {kWidth * 0.6f, kHeight * 0.5f});
+    frame();
+    EXPECT_EQ(zooms.count, 1) << "the second press of the frame is refused";
+    // Lifted before the zoom is done: nothing fires, the zoom still completes into the scope.
+    runFor(0.1);
+    feed.release(1);
+    feed.release(0);
+    frame();
+    EXPECT_EQ(sniper()->State(), SniperStates::Ready);
+    ASSERT_TRUE(runUntil([&] { return sniper()->State() == SniperStates::SniperView; }, 1.0));
+    EXPECT_EQ(shots.count, 0);
+    EXPECT_EQ(zooms.count, 1);
+    EXPECT_EQ(sniper()->Ammo(), SniperController::kShots);
+    // The next release fires at once.
+    pressAndRelease(0.05);
+    EXPECT_EQ(sniper()->State(), SniperStates::Shoot);
+    runFor(0.4);
+    EXPECT_EQ(shots.count, 1);
+    EXPECT_EQ(sniper()->Ammo(), SniperController::kShots - 1);
+}
+
+TEST_F(Fight, LeavingTheSceneDuringTheTakeOverPutsTheClockBack) {
+    ASSERT_NO_FATAL_FAILURE(loadAndRun());
+    ASSERT_TRUE(runUntil([] { return engine::Time::timeScale() == SniperController::kTakeOverTimeScale; }, 6.0));
+    world->loadScene("TransitionSceneCube");
+    ASSERT_TRUE(runUntil([this] { return world->activeSceneName() != "VoxelLoader"; }, 2.0));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+} // namespace
