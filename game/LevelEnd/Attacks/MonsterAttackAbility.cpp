@@ -32,6 +32,14 @@ void MonsterAttackAbility::StartMonsterAttack() {
     startRoutine(Attack());
 }
 
+glm::quat MonsterAttackAbility::LaunchRotation(const glm::vec3& from) const {
+    // Launched towards the boat, so it is seen coming from the first frame; it homes from there.
+    const engine::GameObject* boat = engine::GameObject::findWithTag("Player");
+    if (!boat) return engine::math::identity();
+    const glm::vec3 way = boat->transform().position() - from;
+    return glm::length(way) < engine::math::kEpsilon ? engine::math::identity() : engine::math::lookRotation(glm::normalize(way));
+}
+
 bool MonsterAttackAbility::MonsterStanding() const { return !_monster || !_monster->MonsterCollapsed(); }
 
 engine::Routine MonsterAttackAbility::Attack() {
@@ -43,7 +51,7 @@ engine::Routine MonsterAttackAbility::Attack() {
     if (MonsterStanding()) {
         if (projectile) {
             const glm::vec3 at = transform().position() + glm::vec3(1, 0, 0) * engine::Random::range(-kLaunchSpread, kLaunchSpread);
-            engine::instantiate(projectile, at, engine::math::identity());
+            engine::instantiate(projectile, at, LaunchRotation(at));
             if (attackSound) attackSound->play();
             attackEvent.raise();
         } else {

@@ -37,6 +37,7 @@ public:
 private:
     engine::Routine Attack();
     bool MonsterStanding() const;
+    glm::quat LaunchRotation(const glm::vec3& from) const;
 
     bool _attack = false;
     float _start = 0.0f;
