@@ -183,6 +183,7 @@ TEST_F(Fight, TheLastShotsCounterAttackEndsTheFightSurvivedAndAReviveWithoutShot
     frame();
     health().StartRevive();
     runFor(0.2);
+    EXPECT_EQ(sniper()->State(), SniperStates::OutOfAmmo) << "no shot left: the scope does not come back";
     pressAndRelease(0.6);
     runFor(0.5);
     EXPECT_EQ(sniper()->Ammo(), 0);

@@ -2,6 +2,7 @@
 #include "RunFigures.h"
 #include "RunnerLevelFixture.h"
 
+#include "LevelEnd/Setup/StartShooting.h"
 #include "Project/Offers/AmmoPackUpgrade.h"
 #include "Project/Offers/StackingGateUpgrade.h"
 #include "app/autoplay/AutoplayBot.h"
@@ -17,13 +18,17 @@ constexpr const char* kCourses[] = {"calm_bay", "open_water", "slalom", "rock_wa
 
 class Autoplay : public RunnerLevel {
 protected:
-    // Plays the course to its end with the bot; the figures of the level.
+    // Plays the course to its end with the bot (the level left, or the fight taking over); the figures
+    // of the level.
     RunFigures play(const std::string& course, int playCounter = 9) {
         load("VoxelLoader", "@templates/courses/" + course + ".json", playCounter);
         RunFiguresRecorder recorder;
         AutoplayBot bot(11);
         each = [&] { bot.drive(time, feed); };
-        const bool ended = runUntil([&] { return world->activeSceneName() != "VoxelLoader"; }, 60.0);
+        bool handedOver = false;
+        const auto fight = StartShooting::startShootingEvent.add([&] { handedOver = true; });
+        const bool ended = runUntil([&] { return handedOver || world->activeSceneName() != "VoxelLoader"; }, 60.0);
+        StartShooting::startShootingEvent.remove(fight);
         EXPECT_TRUE(ended) << course << " never ended";
         each = nullptr;
         return recorder.figures;
