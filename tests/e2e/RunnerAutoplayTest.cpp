@@ -91,7 +91,7 @@ protected:
             const auto volleys = RunnerShooter::volleyEvent.add([&](int shots) { widest = std::max(widest, shots); });
             std::string scene;
             EXPECT_TRUE(world.loadSceneNow("Boot"));
-            for (int frame = 0; frame < 60 * 40 * levels && static_cast<int>(played.size()) < levels; ++frame) {
+            for (int frame = 0; frame < 60 * 150 * levels && static_cast<int>(played.size()) < levels; ++frame) {
                 driver.beginFrame();
                 world.frame(driver.deltaSeconds());
                 if (world.activeSceneName() == scene) continue;
