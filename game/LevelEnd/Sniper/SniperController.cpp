@@ -166,7 +166,12 @@ engine::Routine SniperController::StartShootingScene() {
     _startRotation = shooting.transform().localEulerAngles();
     _zoomPosition = _startPosition;
     if (auto* marker = shooting.gameObject().getComponent<::ShootingCamera>()) {
-        if (marker->shootingPosition) _zoomPosition = marker->shootingPosition->localPosition();
+        // The marker sits below the camera; the zoom moves the camera itself, in its parent's space.
+        if (marker->shootingPosition) {
+            const glm::vec3 at = marker->shootingPosition->position();
+            engine::Transform* parent = shooting.transform().parent();
+            _zoomPosition = parent ? parent->inverseTransformPoint(at) : at;
+        }
         if (!fireParticles && marker->shootingParticles) fireParticles = marker->shootingParticles;
     }
     co_await engine::wait::seconds(0.75);

@@ -1,0 +1,161 @@
+// The fight as a player sees it at phone size: the scope on the monster, then a shot's burst on it.
+// WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
+#include "RenderFixture.h"
+
+#include "BoatScriptable/MonsterScriptableObject.h"
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Monster/Monster.h"
+#include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Sniper/SniperController.h"
+#include "Quirn/State/GameManager.h"
+#include "Quirn/State/Resource.h"
+#include "Runner/Boat/InputManager.h"
+#include "Runner/Boat/PlayerController.h"
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/Template.h"
+#include "engine/input/TouchFeed.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/DataFolder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using engine::testing::RenderTest;
+
+class FightScreenshot : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        folder = std::filesystem::temp_directory_path() / ("wakefire-fight-shot-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        engine::DataFolder::set(folder);
+        Quirn::Common::GameManager::instance.reset();
+        world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
+        ASSERT_TRUE(monsters && !monsters->monsters.empty());
+        {
+            engine::World::ActivationBatch batch(world());
+            engine::GameObject& holder = engine::GameObject::create("GameManager");
+            auto& money = holder.addComponent<Quirn::Common::Resource>();
+            auto& game = holder.addComponent<Quirn::Common::GameManager>();
+            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        }
+        auto& game = *Quirn::Common::GameManager::Instance();
+        game.playCounter = 2;
+        game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
+        game._monster = &monsters->monsters[0];
+        game.monsterCount = static_cast<int>(monsters->monsters.size());
+        ASSERT_TRUE(world().loadSceneNow("VoxelLoader"));
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        Quirn::Common::GameManager::instance.reset();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+
+    void step() {
+        time += 1.0 / 60.0;
+        if (each) each();
+        feed.publishFrame();
+        world().frame(1.0 / 60.0);
+    }
+    bool playUntil(const std::function<bool()>& done, double limit) {
+        for (double until = time + limit; time < until && !done();) step();
+        return done();
+    }
+    // From the start prompt to the sniper's view, the course skipped.
+    void reachTheScope() {
+        ASSERT_TRUE(playUntil([] { return InputManager::Instance() && InputManager::Instance()->IsReady(); }, 5.0));
+        feed.press(0, {kWidth * 0.5f, kHeight * 0.45f});
+        ASSERT_TRUE(playUntil([] { return InputManager::Instance()->IsStarted(); }, 1.0));
+        feed.release(0);
+        playUntil([] { return false; }, 0.5);
+        PlayerController& boat = *PlayerController::Instance();
+        if (auto* body = boat.gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
+        boat.transform().setPosition({0, 0, 322});
+        ASSERT_TRUE(playUntil([] {
+            auto* sniper = engine::findObjectOfType<SniperController>();
+            return sniper && sniper->State() == SniperStates::Ready;
+        }, 12.0));
+    }
+    void keep(const engine::Bitmap& image, const char* name) {
+        if (const char* to = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS")) image.writePng(std::string(to) + "/" + name);
+    }
+    // Pixels that differ between two frames, over the whole image or the middle third.
+    static int changedPixels(const engine::Bitmap& a, const engine::Bitmap& b, bool middleOnly = false) {
+        int changed = 0;
+        const int x0 = middleOnly ? a.width / 3 : 0, x1 = middleOnly ? 2 * a.width / 3 : a.width;
+        const int y0 = middleOnly ? a.height / 3 : 0, y1 = middleOnly ? 2 * a.height / 3 : a.height;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t *p = a.at(x, y), *q = b.at(x, y);
+                changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
+            }
+        return changed;
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<MonsterScriptableObject> monsters;
+    engine::TouchFeed feed;
+    std::function<void()> each;
+    double time = 0;
+};
+
+TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAndAShotBurstsOnIt) {
+    ASSERT_NO_FATAL_FAILURE(reachTheScope());
+    const engine::Bitmap ready = frame(2);
+    keep(ready, "fight_ready.png");
+
+    int hits = 0;
+    const auto id = Projectile::hitEvent.add([&](int) { ++hits; });
+    SniperController& sniper = *engine::findObjectOfType<SniperController>();
+    glm::vec2 finger{kWidth * 0.5f, kHeight * 0.5f};
+    feed.press(0, finger);
+    ASSERT_TRUE(playUntil([&] { return sniper.State() == SniperStates::SniperView; }, 2.0));
+    // Drag the aim onto the middle of the monster's chunks, as a finger would.
+    glm::vec3 middle{0.0f};
+    int count = 0;
+    for (Chunk* chunk : engine::findObjectsOfType<Chunk>()) middle += chunk->transform().position(), ++count;
+    ASSERT_GT(count, 0);
+    middle /= static_cast<float>(count);
+    const glm::vec3 eye = sniper.ShootingCamera()->transform().position();
+    const glm::vec3 way = glm::normalize(middle - eye);
+    const glm::vec2 want{std::atan2(way.x, way.z) * 57.29578f, std::asin(way.y) * 57.29578f};
+    each = [&] {
+        glm::vec2 drag{(want.x - sniper.AimYaw()) / (0.55f * 80.0f) * kWidth, (want.y - sniper.AimPitch()) / (0.55f * 70.0f) * kWidth};
+        if (glm::length(drag) > 30.0f) drag *= 30.0f / glm::length(drag);
+        if (glm::length(drag) < 1.0f) drag = {(time * 60.0 - std::floor(time * 60.0)) < 0.5 ? 1.0f : -1.0f, 0.0f};
+        finger += drag;
+        feed.move(0, finger);
+    };
+    playUntil([] { return false; }, 0.8);
+    each = nullptr;
+    const engine::Bitmap aiming = frame(2);
+    keep(aiming, "fight_aiming.png");
+    // The reticle: what the frame loses when the scope overlay is hidden.
+    ASSERT_TRUE(sniper.sniperUI);
+    sniper.sniperUI->setActive(false);
+    const auto bare = render().renderToImage(2);
+    sniper.sniperUI->setActive(true);
+    ASSERT_TRUE(bare);
+    EXPECT_GT(changedPixels(aiming, *bare, true), 600) << "the scope's reticle is on screen";
+
+    feed.release(0);
+    ASSERT_TRUE(playUntil([&] { return hits > 0; }, 3.0)) << "the shot met the monster";
+    playUntil([] { return false; }, 0.1); // the burst opens
+    const engine::Bitmap burst = frame(2);
+    keep(burst, "fight_volley.png");
+    Projectile::hitEvent.remove(id);
+    EXPECT_GT(changedPixels(burst, ready), 2000) << "the burst and the broken chunks show";
+}
+
+} // namespace
