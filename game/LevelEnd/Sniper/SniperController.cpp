@@ -3,6 +3,7 @@
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Projectiles/ProjectileCamera.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/ShootingCamera.h"
 #include "Quirn/Input/MobileControls.h"
@@ -51,6 +52,7 @@ void SniperController::describe(engine::Fields<SniperController>& f) {
     f.field("shootText", &SniperController::shootText);
     f.field("fireParticles", &SniperController::fireParticles);
     f.field("fireSound", &SniperController::fireSound);
+    f.field("projectileCamera", &SniperController::projectileCamera);
     f.field("reloadImage", &SniperController::reloadImage);
     f.field("cooldownText", &SniperController::cooldownText);
     f.method("StartSniper", &SniperController::StartSniper);
@@ -301,8 +303,11 @@ engine::Routine SniperController::Shoot() {
     if (flight) flight->direction = glm::length(way) < 1e-5f ? glm::vec3(0.0f) : glm::normalize(way);
     held->transform().setRotation(engine::math::lookRotation(flight ? flight->direction : aim));
     held->setActive(true);
+    if (projectileCamera) projectileCamera->projectile = *held;
     if (fireParticles) fireParticles->play();
     if (fireSound) fireSound->play();
+    co_await engine::wait::nextFrame();
+    if (_follow && projectileCamera) projectileCamera->StartFollow(true);
 }
 
 void SniperController::Reload() {
@@ -343,6 +348,7 @@ engine::Routine SniperController::StartEnableShooting() {
         if (_ammoAmount <= 0) FightOver(true);
         co_return;
     }
+    if (projectileCamera) projectileCamera->StartFollow(false);
     // The turn comes back once the monster has answered and the cannon has reloaded.
     while (_reloading) co_await engine::wait::nextFrame();
     co_await engine::wait::nextFrame();

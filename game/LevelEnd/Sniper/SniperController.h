@@ -22,6 +22,8 @@ enum class SniperStates { Idle, Upgrade, Ready, SniperView, Shoot, OutOfAmmo };
 // zooms into the scope, a drag aims and the release fires one of the fight's shots. The turn comes
 // back from outside (the monster's answer to the shot), and the fight ends on the monster's collapse,
 // the boat sinking or the last shot spent.
+class ProjectileCamera;
+
 class SniperController : public engine::Component {
 public:
     static constexpr int kShots = 100;
@@ -52,6 +54,8 @@ public:
     engine::Ref<engine::GameObject> shootText;
     engine::Ref<engine::ParticleSystem> fireParticles;
     engine::Ref<engine::AudioSource> fireSound;
+    // Can follow a shot in flight; only when EnableShooting was asked to (no game operation does).
+    engine::Ref<ProjectileCamera> projectileCamera;
     // The reload display: the filled image (its parent is the display) and the seconds left.
     engine::Ref<engine::Image> reloadImage;
     engine::Ref<engine::Text> cooldownText;
