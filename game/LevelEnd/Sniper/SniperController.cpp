@@ -6,7 +6,9 @@
 #include "LevelEnd/Projectiles/ProjectileCamera.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/ShootingCamera.h"
+#include "Quirn/Feedback/SFXManager.h"
 #include "Quirn/Input/MobileControls.h"
+#include "Quirn/State/GameManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "Runner/Camera/CameraManager.h"
 #include "engine/content/ComponentRegistry.h"
@@ -18,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/services/PublishingSdk.h"
 
 #include <cstdio>
 
@@ -306,6 +309,8 @@ engine::Routine SniperController::Shoot() {
     if (projectileCamera) projectileCamera->projectile = *held;
     if (fireParticles) fireParticles->play();
     if (fireSound) fireSound->play();
+    if (engine::GameObject* feedback = engine::GameObject::findWithTag("SFXManager"))
+        if (auto* sfx = feedback->getComponent<Quirn::Common::SFXManager>()) sfx->VibrateLight();
     co_await engine::wait::nextFrame();
     if (_follow && projectileCamera) projectileCamera->StartFollow(true);
 }
@@ -385,5 +390,7 @@ void SniperController::LevelEnd() {
 void SniperController::FightOver(bool won) {
     if (_fightOver) return;
     _fightOver = true;
+    EndReload();
+    engine::PublishingSdk::instance().levelCompleted(engine::LevelType::Regular, Quirn::Common::GameManager::Instance()->playCounter);
     fightOverEvent.raise(won);
 }
