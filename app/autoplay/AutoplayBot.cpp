@@ -68,7 +68,12 @@ AutoplayBot::AutoplayBot(std::uint64_t seed) : fight_(seed), rng_(seed) {}
 void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     frameSeconds_ = static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.1));
     lastTime_ = time;
-    if (fight_.drive(time, feed)) return;
+    if (fight_.drive(time, feed)) {
+        // A closing screen can come up mid-run (a finish-cube crash): the steering finger lets go.
+        if (state_ == State::Steering || state_ == State::Lifted) release(feed);
+        state_ = State::Idle;
+        return;
+    }
     if (tapOffers(time, feed)) return;
     ShopBot::beforeRun(promptShowing() && !runnerActive());
     switch (state_) {

@@ -52,9 +52,8 @@ glm::vec2 centreOf(engine::Button& button) {
 FightBot::FightBot(std::uint64_t seed) : rng_(seed ^ 0x5eedf1u) {}
 
 void FightBot::tapAt(const glm::vec2& at, engine::TouchFeed& feed) {
-    finger_ = at;
-    feed.press(kFinger, finger_);
-    state_ = State::Tapping;
+    feed.press(kTapFinger, at);
+    tapping_ = true;
 }
 
 bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
@@ -69,9 +68,9 @@ bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
         screen_ = nullptr;
         return false;
     }
-    if (state_ == State::Tapping) {
-        feed.release(kFinger, finger_);
-        state_ = State::Waiting;
+    if (tapping_) {
+        feed.release(kTapFinger);
+        tapping_ = false;
         return true;
     }
     if (state_ != State::Waiting) {
@@ -108,6 +107,17 @@ bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
 
 bool FightBot::drive(double time, engine::TouchFeed& feed) {
     SniperController* sniper = engine::findObjectOfType<SniperController>();
+    static double dbgNext = 0;
+    if (getenv("FIGHTDBG") && time > dbgNext) {
+        dbgNext = time + 2;
+        auto* fin = engine::findObjectOfType<FinishUI>();
+        fprintf(stderr, "DBG t=%.1f sniper=%d state=%d ammo=%d revive=%d cont=%d claim=%d no=%d fin=%d botstate=%d\n", time, sniper != nullptr, sniper ? (int)sniper->State() : -1, sniper ? sniper->Ammo() : -1,
+            usableButton("ReviveButton") != nullptr, usableButton("ContinueButton") != nullptr, usableButton("ClaimButton") != nullptr, usableButton("NoThanksButton") != nullptr, fin ? (int)fin->Showing() : -1, (int)state_);
+        for (const char* n : {"ReviveButton", "ContinueButton", "ClaimButton", "NoThanksButton"}) {
+            engine::GameObject* o = engine::GameObject::find(n);
+            if (o) { auto* b = o->getComponent<engine::Button>(); fprintf(stderr, "   %s active=%d button=%d inter=%d\n", n, o->activeInHierarchy(), b != nullptr, b ? b->isInteractable() : -1); }
+        }
+    }
     if (sniper != level_) {
         level_ = sniper;
         revivedThisLevel_ = false;

@@ -41,6 +41,7 @@ private:
     void aim(double time, engine::TouchFeed& feed);
 
     static constexpr int kFinger = 0;
+    static constexpr int kTapFinger = 3; // screens' buttons: clear of the runner's and the race bot's fingers
 
     engine::Rng rng_;
     State state_ = State::Waiting;
@@ -53,6 +54,7 @@ private:
     float wiggle_ = 1.0f;
     const void* level_ = nullptr;      // the level's sniper: a new one is a new level
     bool revivedThisLevel_ = false;
+    bool tapping_ = false;             // the tap finger is down on a button
     const void* screen_ = nullptr;     // the screen whose buttons were seen last
     double screenShownAt_ = 0;
 };
