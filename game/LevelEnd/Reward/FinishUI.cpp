@@ -1,6 +1,7 @@
 #include "LevelEnd/Reward/FinishUI.h"
 
 #include "LevelEnd/BoatHealth/BoatHealth.h"
+#include "LevelEnd/BoatHealth/Revive.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "Project/Finish/FinishCrash.h"
 #include "Project/Finish/LevelEndCube.h"
@@ -13,11 +14,16 @@
 #include "engine/core/Time.h"
 #include "engine/services/PublishingSdk.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/WidgetTweens.h"
 
 ENGINE_COMPONENT(FinishUI, "FinishUI");
 
 void FinishUI::describe(engine::Fields<FinishUI>& f) {
     f.field("winningUI", &FinishUI::winningUI);
+    // Older documents name the two screens so.
+    f.field("winScreen", &FinishUI::winningUI);
+    f.field("loseScreen", &FinishUI::loosingUI);
+    f.field("fightHud", &FinishUI::fightHud);
     f.field("loosingUI", &FinishUI::loosingUI);
     f.field("multiplierLevelEnd", &FinishUI::multiplierLevelEnd);
     f.field("cubeLevelEndTransition", &FinishUI::cubeLevelEndTransition);
@@ -34,6 +40,16 @@ void FinishUI::onStart() {
     BoatHealth::killEvent.add(this, &FinishUI::ActivateLoosingUI);
     LevelEndCube::killEvent.add(this, &FinishUI::ActivateMultiplierLevelEnd);
     SniperController::fightOverEvent.add(this, &FinishUI::ActivateWinningUI);
+    SniperController::shootingSceneEvent.add(*this, [this] { ShowFightHud(true); });
+    // Back to the fight after a revive: the losing screen has been put away by the revive button.
+    Revive::reviveEvent.add(*this, [this] { ShowFightHud(true); });
+    if (fightHud) fightHud->setAlpha(0.0f);
+}
+
+void FinishUI::ShowFightHud(bool shown) {
+    if (!fightHud) return;
+    engine::tween::killTweensOf(*fightHud);
+    engine::tween::fade(*fightHud, shown ? 1.0f : 0.0f, 0.3f);
 }
 
 bool FinishUI::Shown(const engine::Ref<engine::GameObject>& screen) { return screen && screen->activeSelf(); }
@@ -46,6 +62,7 @@ bool FinishUI::AcceptsTap() const { return Showing() && !_left && engine::Time::
 
 void FinishUI::ShowScreen(engine::Ref<engine::GameObject>& screen) {
     _shownAt = engine::Time::time();
+    ShowFightHud(false);
     if (screen) screen->setActive(true);
 }
 

@@ -3,10 +3,11 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <string>
 
-// The screens that close a level: the losing screen when the boat sinks, the reward screen when the
+// The fight's screens: the boat's health HUD while the sniper fights, then the screens that close a level: the losing screen when the boat sinks, the reward screen when the
 // fight is over with the boat afloat, and the finish-cube ending (the boat sinks at the strip; the
 // multiplier screen follows in the first levels, a short crash screen later on). Every way out of
 // those screens leaves the level through here, once per scene.
@@ -25,6 +26,9 @@ public:
 
     // The reward screen shown when the fight is over with the boat afloat.
     engine::Ref<engine::GameObject> winningUI;
+    // The fight HUD, invisible (but active, so its tagged parts can be found) until the sniper
+    // phase starts, and hidden again under an end screen.
+    engine::Ref<engine::CanvasGroup> fightHud;
     engine::Ref<engine::GameObject> loosingUI;
     engine::Ref<engine::GameObject> multiplierLevelEnd;
     engine::Ref<engine::GameObject> cubeLevelEndTransition;
@@ -36,6 +40,7 @@ public:
 
     static void describe(engine::Fields<FinishUI>& f);
 
+    void ShowFightHud(bool shown);
     void ActivateLoosingUI();
     void ActivateMultiplierLevelEnd();
     void ActivateWinningUI(bool won);
