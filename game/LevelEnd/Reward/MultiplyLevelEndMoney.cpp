@@ -127,6 +127,13 @@ void MultiplyLevelEndMoney::PayExtra(float extra) {
         GoToNextScene();
     });
     coins->AddCoinsAnimate(extra, extra < static_cast<float>(kLargeCoin) ? kSmallCoin : kLargeCoin);
+    startRoutine(LeaveIfTheCoinsNeverLand());
+}
+
+// A shower cut short (its coins manager switched off or removed) still pays but never announces it.
+engine::Routine MultiplyLevelEndMoney::LeaveIfTheCoinsNeverLand() {
+    co_await engine::wait::seconds(kCoinsTimeout);
+    GoToNextScene();
 }
 
 void MultiplyLevelEndMoney::LockButtons() {

@@ -20,6 +20,8 @@ public:
     // One flying coin stands for this much: small extras, large extras.
     static constexpr int kSmallCoin = 500;
     static constexpr int kLargeCoin = 2000;
+    // Seconds the coin shower may take before the player is sent on without waiting for it.
+    static constexpr float kCoinsTimeout = 4.0f;
 
     // The multiplied reward is being paid: the multiplier, the level's money and the extra paid.
     static inline engine::OwnedEvent<MultiplyLevelEndMoney, float, float, float> multipliedEvent;
@@ -55,6 +57,7 @@ protected:
 private:
     engine::Routine Claim();
     engine::Routine Leave();
+    engine::Routine LeaveIfTheCoinsNeverLand();
     void PayExtra(float extra);
     void AdClosed();
     void LockButtons();
