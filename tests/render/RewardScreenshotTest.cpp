@@ -3,6 +3,7 @@
 // what a player must be able to read and tap.
 #include "RenderFixture.h"
 
+#include "LevelEnd/BoatHealth/DamageFeedback.h"
 #include "LevelEnd/Reward/FinishUI.h"
 #include "LevelEnd/Reward/MultiplyLevelEndMoney.h"
 #include "Quirn/Flow/LevelManager.h"
@@ -14,6 +15,7 @@
 #include "engine/services/LocalPublishingSdk.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -175,6 +177,30 @@ TEST_F(RewardScreenshot, TheRewardScreenShowsTheLevelMoneyTimesTheMultiplierUnde
         expectTappable(named(card, "ClaimButton"), scale);
         expectTappable(named(card, "NoThanksButton"), scale);
     }
+}
+
+TEST_F(RewardScreenshot, TheHealthHudShowsDuringTheFightWithTheDamageOverlayAtLowHealth) {
+    // The boat's health looks its HUD parts up by tag: they must be findable while it is invisible.
+    for (const char* tag : {"HealthFiller", "ShieldBaseImage", "ShieldUI"})
+        EXPECT_NE(engine::GameObject::findWithTag(tag), nullptr) << tag;
+    const engine::Bitmap before = shoot("hud_hidden_540x960", 2);
+    finish->ShowFightHud(true);
+    auto* feedback = root->getComponent<DamageFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    feedback->HealthChanged(30, 100);
+    named(*root, "FightScreensCanvas/HealthHud/Health/HealthBar/Health").getComponent<engine::Text>()->setText("30");
+    engine::GameObject::findWithTag("HealthFiller")->getComponent<engine::Image>()->setFillAmount(0.3f);
+    play(0.6);
+    const engine::Bitmap shot = shoot("hud_540x960", 2);
+    ASSERT_FALSE(shot.empty());
+    engine::GameObject& hud = named(*root, "FightScreensCanvas/HealthHud/Health");
+    expectLegible(shot, named(hud, "HealthBar/Health"), 2);
+    // The overlay reddens the screen's edge, and the middle stays clear enough to aim.
+    const std::uint8_t* edge = shot.at(4, shot.height * 3 / 5);
+    const std::uint8_t* edgeBefore = before.at(4, before.height * 3 / 5);
+    EXPECT_GT(edge[0] - (edge[1] + edge[2]) / 2, edgeBefore[0] - (edgeBefore[1] + edgeBefore[2]) / 2 + 20);
+    EXPECT_NEAR(meanBrightness(shot, shot.width / 3, shot.height / 3, shot.width * 2 / 3, shot.height / 2),
+                meanBrightness(before, before.width / 3, before.height / 3, before.width * 2 / 3, before.height / 2), 25.0f);
 }
 
 } // namespace
