@@ -38,7 +38,7 @@ struct ScreenBox {
 };
 
 // The screen rectangle of a UI element (top-left origin) in an image `scale` times the window.
-ScreenBox screenBox(const engine::GameObject& object, int scale) {
+ScreenBox rewardScreenBox(const engine::GameObject& object, int scale) {
     glm::vec3 corners[4];
     object.getComponent<engine::RectTransform>()->worldCorners(corners);
     const glm::vec2 low = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2])) * static_cast<float>(scale);
@@ -48,7 +48,7 @@ ScreenBox screenBox(const engine::GameObject& object, int scale) {
             height - static_cast<int>(low.y)};
 }
 
-engine::GameObject& named(engine::GameObject& root, const std::string& path) {
+engine::GameObject& childAt(engine::GameObject& root, const std::string& path) {
     engine::Transform* at = &root.transform();
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -115,7 +115,7 @@ protected:
     // A text is legible when enough of its box differs from its background and the box is tall
     // enough for a thumb-distance read (about 3 % of the screen height).
     void expectLegible(const engine::Bitmap& shot, engine::GameObject& textObject, int scale) {
-        const ScreenBox box = screenBox(textObject, scale);
+        const ScreenBox box = rewardScreenBox(textObject, scale);
         EXPECT_GE(box.height(), kHeight * scale * 3 / 100) << textObject.name();
         const std::uint8_t* corner = shot.at(std::max(0, box.x0 + 1), std::max(0, box.y0 + 1));
         const std::uint8_t background[3] = {corner[0], corner[1], corner[2]};
@@ -127,7 +127,7 @@ protected:
         auto* button = buttonObject.getComponent<engine::Button>();
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(buttonObject.activeInHierarchy()) << buttonObject.name();
-        const ScreenBox box = screenBox(buttonObject, scale);
+        const ScreenBox box = rewardScreenBox(buttonObject, scale);
         EXPECT_GE(box.height(), kHeight * scale * 5 / 100) << buttonObject.name() << " is a thumb-sized target";
     }
 
@@ -141,13 +141,13 @@ TEST_F(RewardScreenshot, TheLosingScreenOffersTheReviveVideoAndAWayOn) {
     play(0.5);
     const engine::Bitmap shot = shoot("lose_540x960", 2);
     ASSERT_FALSE(shot.empty());
-    engine::GameObject& card = named(*root, "FightScreensCanvas/LoseScreen/Card");
-    expectLegible(shot, named(card, "Title"), 2);
-    expectLegible(shot, named(card, "ReviveButton/Label"), 2);
-    expectLegible(shot, named(card, "ContinueButton/Label"), 2);
-    expectTappable(named(card, "ReviveButton"), 2);
-    expectTappable(named(card, "ContinueButton"), 2);
-    EXPECT_TRUE(named(card, "ReviveButton").getComponent<engine::Button>()->isInteractable())
+    engine::GameObject& card = childAt(*root, "FightScreensCanvas/LoseScreen/Card");
+    expectLegible(shot, childAt(card, "Title"), 2);
+    expectLegible(shot, childAt(card, "ReviveButton/Label"), 2);
+    expectLegible(shot, childAt(card, "ContinueButton/Label"), 2);
+    expectTappable(childAt(card, "ReviveButton"), 2);
+    expectTappable(childAt(card, "ContinueButton"), 2);
+    EXPECT_TRUE(childAt(card, "ReviveButton").getComponent<engine::Button>()->isInteractable())
         << "a video can be watched";
     // The dimmed level still shows around the card, but darker than the card's title.
     EXPECT_LT(meanBrightness(shot, 0, 0, shot.width, shot.height / 12), 110.0f);
@@ -157,25 +157,25 @@ TEST_F(RewardScreenshot, TheRewardScreenShowsTheLevelMoneyTimesTheMultiplierUnde
     Quirn::Common::GameManager::Instance()->levelManager->_levelMoney = 1500;
     finish->ActivateWinningUI(true);
     play(1.1); // the crosshair has swept into the bar's middle
-    engine::GameObject& card = named(*root, "FightScreensCanvas/WinScreen/Card");
-    auto* claim = named(card, "ClaimButton").getComponent<MultiplyLevelEndMoney>();
+    engine::GameObject& card = childAt(*root, "FightScreensCanvas/WinScreen/Card");
+    auto* claim = childAt(card, "ClaimButton").getComponent<MultiplyLevelEndMoney>();
     ASSERT_NE(claim, nullptr);
     EXPECT_GE(claim->ClaimMultiplier(), 2.0f) << "the crosshair is over a segment";
-    const std::string amount = named(card, "Coins/Amount").getComponent<engine::Text>()->text;
+    const std::string amount = childAt(card, "Coins/Amount").getComponent<engine::Text>()->text;
     EXPECT_NE(amount, "0");
 
     for (const int scale : {2, 4}) {
         const engine::Bitmap shot = shoot(scale == 2 ? "reward_540x960" : "reward_1080x1920", scale);
         ASSERT_FALSE(shot.empty());
-        expectLegible(shot, named(card, "Title"), scale);
-        expectLegible(shot, named(card, "Coins/Amount"), scale);
-        expectLegible(shot, named(card, "Multiplier"), scale);
+        expectLegible(shot, childAt(card, "Title"), scale);
+        expectLegible(shot, childAt(card, "Coins/Amount"), scale);
+        expectLegible(shot, childAt(card, "Multiplier"), scale);
         for (int i = 0; i < 5; ++i)
-            expectLegible(shot, named(card, "MultiplierBar/Segment" + std::to_string(i) + "/Value"), scale);
-        expectLegible(shot, named(card, "ClaimButton/Label"), scale);
-        expectLegible(shot, named(card, "NoThanksButton/Label"), scale);
-        expectTappable(named(card, "ClaimButton"), scale);
-        expectTappable(named(card, "NoThanksButton"), scale);
+            expectLegible(shot, childAt(card, "MultiplierBar/Segment" + std::to_string(i) + "/Value"), scale);
+        expectLegible(shot, childAt(card, "ClaimButton/Label"), scale);
+        expectLegible(shot, childAt(card, "NoThanksButton/Label"), scale);
+        expectTappable(childAt(card, "ClaimButton"), scale);
+        expectTappable(childAt(card, "NoThanksButton"), scale);
     }
 }
 
@@ -188,13 +188,13 @@ TEST_F(RewardScreenshot, TheHealthHudShowsDuringTheFightWithTheDamageOverlayAtLo
     auto* feedback = root->getComponent<DamageFeedback>();
     ASSERT_NE(feedback, nullptr);
     feedback->HealthChanged(30, 100);
-    named(*root, "FightScreensCanvas/HealthHud/Health/HealthBar/Health").getComponent<engine::Text>()->setText("30");
+    childAt(*root, "FightScreensCanvas/HealthHud/Health/HealthBar/Health").getComponent<engine::Text>()->setText("30");
     engine::GameObject::findWithTag("HealthFiller")->getComponent<engine::Image>()->setFillAmount(0.3f);
     play(0.6);
     const engine::Bitmap shot = shoot("hud_540x960", 2);
     ASSERT_FALSE(shot.empty());
-    engine::GameObject& hud = named(*root, "FightScreensCanvas/HealthHud/Health");
-    expectLegible(shot, named(hud, "HealthBar/Health"), 2);
+    engine::GameObject& hud = childAt(*root, "FightScreensCanvas/HealthHud/Health");
+    expectLegible(shot, childAt(hud, "HealthBar/Health"), 2);
     // The overlay reddens the screen's edge, and the middle stays clear enough to aim.
     const std::uint8_t* edge = shot.at(4, shot.height * 3 / 5);
     const std::uint8_t* edgeBefore = before.at(4, before.height * 3 / 5);
