@@ -54,6 +54,10 @@ struct AdsCase {
     int revives;
 };
 
+void PrintTo(const AdsCase& c, std::ostream* out) {
+    *out << (c.ads == engine::AdsMode::Watch ? "watch" : c.ads == engine::AdsMode::Skip ? "skip" : "none");
+}
+
 class ReviveByAds : public ReviveButton, public ::testing::WithParamInterface<AdsCase> {};
 
 TEST_P(ReviveByAds, AWatchedVideoRevivesAndClosesTheLosingScreenAnythingElseLeavesItOpen) {

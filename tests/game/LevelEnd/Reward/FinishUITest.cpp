@@ -55,6 +55,8 @@ struct CrashCase {
     bool multiplierScreen; // else the short crash screen, which leaves by itself
 };
 
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << "level " << c.level; }
+
 class CrashEndings : public FinishScreens, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(CrashEndings, TheBoatSinksThenTheLevelShowsItsCrashScreen) {

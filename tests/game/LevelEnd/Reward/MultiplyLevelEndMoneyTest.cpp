@@ -75,6 +75,8 @@ struct ClaimCase {
     int coinsShown;
 };
 
+void PrintTo(const ClaimCase& c, std::ostream* out) { *out << c.why; }
+
 class Claims : public MultipliedReward, public ::testing::WithParamInterface<ClaimCase> {};
 
 TEST_P(Claims, AClaimPaysTheLevelMoneyTimesTheMultiplierInAllThenLeavesOnce) {
