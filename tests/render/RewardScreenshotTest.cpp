@@ -203,4 +203,31 @@ TEST_F(RewardScreenshot, TheHealthHudShowsDuringTheFightWithTheDamageOverlayAtLo
                 meanBrightness(before, before.width / 3, before.height / 3, before.width * 2 / 3, before.height / 2), 25.0f);
 }
 
+struct CrashScreenCase {
+    int level;
+    const char* screen;
+    const char* picture;
+};
+
+void PrintTo(const CrashScreenCase& c, std::ostream* out) { *out << "level " << c.level; }
+
+class CrashScreenshot : public RewardScreenshot, public ::testing::WithParamInterface<CrashScreenCase> {};
+
+TEST_P(CrashScreenshot, AFinishCubeCrashEndsOnAScreenThatSaysSo) {
+    Quirn::Common::GameManager::Instance()->playCounter = GetParam().level;
+    Quirn::Common::GameManager::Instance()->levelManager->_levelMoney = 2400;
+    finish->ActivateMultiplierLevelEnd();
+    play(finish->crashDelay + 0.5);
+    engine::GameObject& screen = childAt(*root, std::string("FightScreensCanvas/") + GetParam().screen);
+    ASSERT_TRUE(screen.activeInHierarchy());
+    const engine::Bitmap shot = shoot(GetParam().picture, 2);
+    ASSERT_FALSE(shot.empty());
+    expectLegible(shot, childAt(screen, "Card/Title"), 2);
+    expectLegible(shot, childAt(screen, "Card/Caption"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardScreenshot, CrashScreenshot,
+                         ::testing::Values(CrashScreenCase{2, "CrashReward", "crash_reward_540x960"},
+                                           CrashScreenCase{5, "CrashScreen", "crash_540x960"}));
+
 } // namespace
