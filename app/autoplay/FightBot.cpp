@@ -34,11 +34,15 @@ glm::vec2 anglesTowards(const glm::vec3& from, const glm::vec3& to) {
     return {std::atan2(way.x, way.z) * kRadToDeg, std::asin(std::clamp(way.y, -1.0f, 1.0f)) * kRadToDeg};
 }
 
-// The named button when a player could tap it now.
+// The named button of the fight's screens when a player could tap it now (other screens, the race's
+// among them, have buttons of the same names).
 engine::Button* usableButton(const char* name) {
-    engine::GameObject* object = engine::GameObject::find(name);
-    engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
-    return button && object->activeInHierarchy() && button->isInteractable() ? button : nullptr;
+    FinishUI* screens = engine::findObjectOfType<FinishUI>();
+    if (!screens) return nullptr;
+    for (engine::Button* button : screens->gameObject().getComponentsInChildren<engine::Button>())
+        if (button->gameObject().name() == name && button->gameObject().activeInHierarchy() && button->isInteractable())
+            return button;
+    return nullptr;
 }
 
 glm::vec2 centreOf(engine::Button& button) {

@@ -14,7 +14,8 @@
 //   a video can be watched (the point of the sweep it claims at), else "NoThanksButton" after
 //   kDeclineDelay seconds.
 // - A closing screen with none of these buttons is tapped away mid-screen.
-// Buttons are found by object name and must be active and interactable; a tap lands on the centre of
+// Buttons are found by object name below the fight's screens (FinishUI) and must be active and
+// interactable; a tap lands on the centre of
 // the button's rectangle, down one frame and up the next.
 class FightBot {
 public:
