@@ -37,11 +37,10 @@ glm::vec2 anglesTowards(const glm::vec3& from, const glm::vec3& to) {
 // The named button of the fight's screens when a player could tap it now (other screens, the race's
 // among them, have buttons of the same names).
 engine::Button* usableButton(const char* name) {
-    FinishUI* screens = engine::findObjectOfType<FinishUI>();
-    if (!screens) return nullptr;
-    for (engine::Button* button : screens->gameObject().getComponentsInChildren<engine::Button>())
-        if (button->gameObject().name() == name && button->gameObject().activeInHierarchy() && button->isInteractable())
-            return button;
+    for (FinishUI* screens : engine::findObjectsOfType<FinishUI>())
+        for (engine::Button* button : screens->gameObject().getComponentsInChildren<engine::Button>())
+            if (button->gameObject().name() == name && button->gameObject().activeInHierarchy() && button->isInteractable())
+                return button;
     return nullptr;
 }
 
