@@ -91,12 +91,13 @@ TEST_F(Fireball, OneThatNeverReachesTheBoatStillLandsOneBlowWhenItsLifeEnds) {
     ball.minHitPower = ball.maxHitPower = 3;
     ball._speed = 0.0f; // it hangs in the air
     engine::Ref<engine::GameObject> held(ball.gameObject());
-    seconds(ball.lifeTime - 0.2);
+    const double life = ball.lifeTime;
+    seconds(life - 0.2);
     EXPECT_EQ(boat.CurrentHealth(), 20);
     seconds(0.4);
     EXPECT_EQ(boat.CurrentHealth(), 17);
     EXPECT_FALSE(held) << "the fireball is gone after its blow";
-    seconds(ball.lifeTime);
+    seconds(life);
     EXPECT_EQ(boat.CurrentHealth(), 17) << "one blow only";
 }
 
