@@ -37,7 +37,9 @@ std::string MoneyManager::LevelLabel(float price, float firstPrice) {
 
 void MoneyManager::HideInEarlyLevels() {
     if (!buttonParent || Quirn::Common::GameManager::Instance()->playCounter > LastHiddenLevel()) return;
+    // Scaled away and switched off: a hidden button is no target for touches or for a search.
     buttonParent->transform().setLocalScale(glm::vec3(0.0f));
+    buttonParent->setActive(false);
 }
 
 void MoneyManager::ListenToPurchases() { buyEvent.add(*this, [this] { Refresh(); }); }

@@ -98,7 +98,7 @@ protected:
         widget.videoVariant = &child(face, "Video");
         widget.level = &child(face, "Level").addComponent<engine::Text>();
         widget.price = &child(face, "Price").addComponent<engine::Text>();
-        engine::GameObject& holder = child(*widget.parent, "Manager");
+        engine::GameObject& holder = engine::GameObject::create("Manager"); // beside the widget, as in the scene
         switch (kind) {
         case Kind::Income: widget.manager = &holder.addComponent<IncomeManager>(); break;
         case Kind::Range: widget.manager = &holder.addComponent<RangeManager>(); break;
@@ -117,6 +117,11 @@ protected:
         m.buttonLevel = *widget.level;
         m.buttonText = *widget.price;
         return widget;
+    }
+
+    static void remove(const ShopWidget& widget) {
+        engine::destroy(*widget.parent);
+        engine::destroy(widget.manager->gameObject());
     }
 
     Resource* coins = nullptr;
@@ -200,7 +205,7 @@ TEST_F(UpgradeShop, PricesGrowByTheStepOrByTheShareAndLabelsCountSteps) {
             widget.manager->IncreaseUpgrade(IncomeManager::PLACEMENT_NAME);
             frames(2);
         }
-        engine::destroy(*widget.parent);
+        remove(widget);
         frames(1);
     }
 }
@@ -218,8 +223,9 @@ TEST_F(UpgradeShop, ButtonsAreHiddenInTheirEarlyLevels) {
             frames(2);
             const bool hidden = level <= c.lastHidden;
             EXPECT_EQ(widget.parent->transform().localScale().x, hidden ? 0.0f : 1.0f);
+            EXPECT_EQ(widget.parent->activeSelf(), !hidden);
             EXPECT_EQ(widget.manager->CurrentOffer() == MoneyManager::Offer::Hidden, hidden);
-            engine::destroy(*widget.parent);
+            remove(widget);
             frames(1);
         }
     }
@@ -234,7 +240,7 @@ TEST_F(UpgradeShop, TooFewCoinsOfferTheVideoFromLevelFourAndItGivesTheUpgradeFre
     EXPECT_EQ(early.manager->CurrentOffer(), MoneyManager::Offer::Unavailable);
     EXPECT_TRUE(early.videoVariant->activeSelf());
     EXPECT_FALSE(early.button->interactable);
-    engine::destroy(*early.parent);
+    remove(early);
 
     playLevel(4);
     ShopWidget widget = addButton(Kind::Income);
