@@ -10,6 +10,7 @@
 #include "Runner/Boat/InputManager.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Template.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
@@ -81,6 +82,25 @@ protected:
         return ink;
     }
 
+    // How tall the boat's models stand on the screen, as a share of its height.
+    float boatScreenHeight() {
+        const engine::Bitmap with = frame();
+        EvolutionManager* evolution = EvolutionManager::Instance();
+        std::vector<engine::Renderer*> hull = evolution->currentBoat->getComponentsInChildren<engine::Renderer>();
+        for (engine::Renderer* renderer : hull) renderer->setEnabled(false);
+        const engine::Bitmap without = frame();
+        for (engine::Renderer* renderer : hull) renderer->setEnabled(true);
+        int top = kHeight, bottom = -1;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint8_t *p = with.at(x, y), *q = without.at(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 30) continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        return bottom < top ? 0.0f : static_cast<float>(bottom - top) / kHeight;
+    }
+
     std::filesystem::path folder;
 };
 
@@ -102,6 +122,31 @@ TEST_F(ShopScreenshot, TheStartScreenShowsFourButtonsWithLegiblePricesAndLevels)
             EXPECT_GT(inkIn(shot, price->gameObject(), scale), 40 * scale * scale) << price->text;
             EXPECT_GT(inkIn(shot, button->buttonLevel->gameObject(), scale), 40 * scale * scale);
         }
+    }
+}
+
+TEST_F(ShopScreenshot, TiersZeroThreeAndSevenOnTheWaterGrowFromRowboatToDreadnought) {
+    struct Case {
+        int tier;
+        float startMoney;
+    };
+    float lastHeight = 0;
+    for (const Case& c : {Case{0, 24000}, Case{3, 150000}, Case{7, 800000}}) {
+        SCOPED_TRACE("tier " + std::to_string(c.tier));
+        engine::SettingsStore::instance().setFloat(MoneyManager::kStartMoneyKey, c.startMoney);
+        loadLevel(8, 0); // no offer panel over the water in this level
+        play(2.0); // the first model is in and its spin is over
+        ASSERT_TRUE(EvolutionManager::Instance());
+        EXPECT_EQ(EvolutionManager::Instance()->CurrentPower(), c.tier);
+        for (int scale : {2, 4}) {
+            const engine::Bitmap shot = frame(scale);
+            ASSERT_FALSE(shot.empty());
+            keep(shot, "boat_t" + std::to_string(c.tier) + "_" + std::to_string(kWidth * scale) + ".png");
+        }
+        // A bigger boat stands taller on the screen (the camera backs off as it grows).
+        const float height = boatScreenHeight();
+        EXPECT_GT(height, lastHeight);
+        lastHeight = height;
     }
 }
 

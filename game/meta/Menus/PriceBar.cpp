@@ -65,8 +65,8 @@ void PriceBar::UpdateBarAfterEvolution(const BoatsScriptableObject::Boat& boat) 
     _currentBoatIndex = boat.power;
     const BoatsScriptableObject::Boat* next = BoatAt(boat.power + 1);
     if (currentLevel) currentLevel->setText(std::to_string(boat.power + 1));
-    // There is no boat after the last: the bar says so rather than naming one.
-    if (nextlLevel) nextlLevel->setText(next ? std::to_string(boat.power + 2) : "MAX");
+    // There is no boat after the last: a star says so rather than a number that names none.
+    if (nextlLevel) nextlLevel->setText(next ? std::to_string(boat.power + 2) : "\u2605");
     if (currentBoat) currentBoat->sprite = boat.boatSprite;
     if (nextBoat && next) nextBoat->sprite = next->boatSprite;
     UpdateBarAfterGate(_money);

@@ -65,7 +65,7 @@ TEST_F(PriceBarTest, FillsFromTheCurrentBoatsMoneyToTheNextAndStaysAtTheLastBoat
 
     money.AddMoney(26000); // 100000: the last boat
     seconds(0.5);
-    EXPECT_EQ(shown(), "100K$ 3>MAX");
+    EXPECT_EQ(shown(), "100K$ 3>\u2605");
     const float stays = bar->slider->value();
     money.AddMoney(400000);
     seconds(0.5);
