@@ -82,6 +82,23 @@ protected:
         return ink;
     }
 
+    // The screen pixels the boat's models cover.
+    int boatPixels() {
+        const engine::Bitmap with = frame();
+        std::vector<engine::Renderer*> hull =
+            EvolutionManager::Instance()->currentBoat->getComponentsInChildren<engine::Renderer>();
+        for (engine::Renderer* renderer : hull) renderer->setEnabled(false);
+        const engine::Bitmap without = frame();
+        for (engine::Renderer* renderer : hull) renderer->setEnabled(true);
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint8_t *p = with.at(x, y), *q = without.at(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) >= 30) ++count;
+            }
+        return count;
+    }
+
     // How tall the boat's models stand on the screen, as a share of its height.
     float boatScreenHeight() {
         const engine::Bitmap with = frame();
@@ -148,6 +165,22 @@ TEST_F(ShopScreenshot, TiersZeroThreeAndSevenOnTheWaterGrowFromRowboatToDreadnou
         EXPECT_GT(height, lastHeight);
         lastHeight = height;
     }
+}
+
+TEST_F(ShopScreenshot, ADissolveSwapEatsTheOldBoatAwayBeforeTheNewOneComes) {
+    loadLevel(8, 0);
+    play(2.5);
+    EvolutionManager& evolution = *EvolutionManager::Instance();
+    evolution.evolveMode = EvolveMode::Dissolve;
+    const int solid = boatPixels();
+    engine::findObjectOfType<MoneyManager>()->AddMoney(20000.0f); // into the skiff's range
+    play(0.6);
+    const engine::Bitmap shot = frame(2);
+    keep(shot, "boat_dissolving_540.png");
+    EXPECT_EQ(evolution.CurrentPower(), 0) << "the rowboat is still going";
+    EXPECT_LT(boatPixels(), solid * 0.8f) << "half of it is gone";
+    play(2.0);
+    EXPECT_EQ(evolution.CurrentPower(), 1);
 }
 
 } // namespace
