@@ -9,7 +9,13 @@
 #include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
 #include "engine/content/ContentSceneSource.h"
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/geometry/Bounds.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/storage/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
@@ -18,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +88,55 @@ protected:
             }
         return ink;
     }
+
+    // The boat's model from the front quarter, on a pale card, as the collection and the bars show it.
+    engine::Bitmap renderThumbnail(const BoatsScriptableObject::Boat& boat) {
+        std::vector<engine::GameObject*> scene = world().roots();
+        for (engine::GameObject* object : scene) engine::destroyImmediate(*object);
+        engine::GameObject* model = nullptr;
+        {
+            engine::World::ActivationBatch batch(world());
+            model = &engine::instantiate(boat.boat);
+            engine::GameObject& sun = engine::GameObject::create("Sun");
+            sun.transform().setEulerAngles({50, -30, 0});
+            sun.addComponent<engine::Light>();
+        }
+        world().frame(1.0 / 60.0); // the meshes are built
+        engine::Bounds bounds;
+        bool first = true;
+        for (engine::Renderer* renderer : model->getComponentsInChildren<engine::Renderer>()) {
+            const engine::Bounds b = renderer->worldBounds();
+            if (b.extents == glm::vec3(0.0f)) continue;
+            bounds = first ? b : engine::Bounds::fromMinMax(glm::min(bounds.min(), b.min()), glm::max(bounds.max(), b.max()));
+            first = false;
+        }
+        const float reach = glm::length(bounds.extents);
+        engine::GameObject& eye = engine::GameObject::create("Camera");
+        eye.setTag("MainCamera");
+        const glm::vec3 toward = glm::normalize(glm::vec3(1.0f, 0.8f, 1.2f));
+        // Far enough for the model to fill the square across the narrow width of the portrait frame.
+        constexpr float kFieldOfView = 40.0f;
+        const float halfWidth = std::atan(std::tan(glm::radians(kFieldOfView) * 0.5f) * kThumbnail / kHeight);
+        eye.transform().setPosition(bounds.center + toward * (reach * 0.85f / std::tan(halfWidth)));
+        eye.transform().lookAt(bounds.center);
+        auto& camera = eye.addComponent<engine::Camera>();
+        camera.fieldOfView = kFieldOfView;
+        camera.backgroundColor = engine::Color{0.80f, 0.91f, 0.98f, 1.0f};
+        const engine::Bitmap shot = frame();
+        // The square in the middle of the portrait frame.
+        engine::Bitmap square;
+        square.width = square.height = kThumbnail;
+        square.channels = 4;
+        square.pixels.resize(static_cast<std::size_t>(kThumbnail) * kThumbnail * 4);
+        const int x0 = (shot.width - kThumbnail) / 2, y0 = (shot.height - kThumbnail) / 2;
+        for (int y = 0; y < kThumbnail; ++y)
+            for (int x = 0; x < kThumbnail; ++x) {
+                std::copy_n(shot.at(x0 + x, y0 + y), 3, square.at(x, y));
+                square.at(x, y)[3] = 255;
+            }
+        return square;
+    }
+    static constexpr int kThumbnail = 256;
 
     // The screen pixels the boat's models cover.
     int boatPixels() {
@@ -181,6 +237,34 @@ TEST_F(ShopScreenshot, ADissolveSwapEatsTheOldBoatAwayBeforeTheNewOneComes) {
     EXPECT_LT(boatPixels(), solid * 0.8f) << "half of it is gone";
     play(2.0);
     EXPECT_EQ(evolution.CurrentPower(), 1);
+}
+
+// Each boat's thumbnail (content/sprites/boats) is its model as it renders now: a model changed without
+// its thumbnail fails here. WAKEFIRE_WRITE_BOAT_THUMBNAILS names a folder to write fresh ones into.
+TEST_F(ShopScreenshot, EachBoatsThumbnailShowsItsCurrentModel) {
+    auto boats = engine::AssetRegistry::load<BoatsScriptableObject>("@config/boats.json");
+    ASSERT_TRUE(boats);
+    const char* writeTo = std::getenv("WAKEFIRE_WRITE_BOAT_THUMBNAILS");
+    for (const BoatsScriptableObject::Boat& boat : boats->boats) {
+        SCOPED_TRACE(boat.boatName);
+        const engine::Bitmap thumbnail = renderThumbnail(boat);
+        ASSERT_FALSE(thumbnail.empty());
+        const std::string name = "t" + std::to_string(boat.power) + ".png";
+        if (writeTo) thumbnail.writePng(std::string(writeTo) + "/" + name, false);
+        EXPECT_TRUE(boat.boatSprite) << "the table names no thumbnail";
+        const auto shipped = engine::Bitmap::load((engine::Resources::contentRoot() / "sprites" / "boats" / name).string());
+        if (!shipped) {
+            ADD_FAILURE() << "no thumbnail " << name;
+            continue;
+        }
+        ASSERT_EQ(shipped->width, thumbnail.width);
+        ASSERT_EQ(shipped->height, thumbnail.height);
+        double difference = 0;
+        for (int y = 0; y < thumbnail.height; ++y)
+            for (int x = 0; x < thumbnail.width; ++x)
+                for (int c = 0; c < 3; ++c) difference += std::abs(shipped->at(x, y)[c] - thumbnail.at(x, y)[c]);
+        EXPECT_LT(difference / (thumbnail.width * thumbnail.height * 3.0), 6.0);
+    }
 }
 
 } // namespace
