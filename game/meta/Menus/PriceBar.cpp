@@ -68,7 +68,8 @@ void PriceBar::UpdateBarAfterEvolution(const BoatsScriptableObject::Boat& boat) 
     // There is no boat after the last: a star says so rather than a number that names none.
     if (nextlLevel) nextlLevel->setText(next ? std::to_string(boat.power + 2) : "\u2605");
     if (currentBoat) currentBoat->sprite = boat.boatSprite;
-    if (nextBoat && next) nextBoat->sprite = next->boatSprite;
+    // At the last boat the star stands beside that boat itself.
+    if (nextBoat) nextBoat->sprite = next ? next->boatSprite : boat.boatSprite;
     UpdateBarAfterGate(_money);
 }
 
