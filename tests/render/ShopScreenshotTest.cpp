@@ -2,6 +2,7 @@
 // water, at phone sizes. WAKEFIRE_KEEP_SCREENSHOTS names a folder to look at the frames in.
 #include "RenderFixture.h"
 
+#include "Project/Evolution/BoatCollectionElement.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shop/MoneyManager.h"
 #include "Project/Shop/UpgradeManager.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -237,6 +239,25 @@ TEST_F(ShopScreenshot, ADissolveSwapEatsTheOldBoatAwayBeforeTheNewOneComes) {
     EXPECT_LT(boatPixels(), solid * 0.8f) << "half of it is gone";
     play(2.0);
     EXPECT_EQ(evolution.CurrentPower(), 1);
+}
+
+TEST_F(ShopScreenshot, TheBoatsButtonOpensTheCollectionOfReachedBoats) {
+    engine::SettingsStore::instance().setInt("Boat1", 1);
+    engine::SettingsStore::instance().setInt("Boat2", 1);
+    loadLevel(5, 0);
+    play(1.0);
+    engine::GameObject* button = engine::GameObject::find("BoatsButton");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    button->getComponent<engine::Button>()->press();
+    play(0.2);
+    const engine::GameObject* panel = engine::GameObject::find("CollectionPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    std::vector<std::string> names;
+    for (BoatCollectionElement* tile : engine::findObjectsOfType<BoatCollectionElement>())
+        names.push_back(tile->boatName ? tile->boatName->text : "locked");
+    EXPECT_EQ(names, (std::vector<std::string>{"Rowboat", "Fishing Skiff", "Speedboat", "locked", "locked", "locked",
+                                               "locked", "locked", "locked"}));
+    for (int scale : {2, 4}) keep(frame(scale), "collection_" + std::to_string(kWidth * scale) + ".png");
 }
 
 // Each boat's thumbnail (content/sprites/boats) is its model as it renders now: a model changed without
