@@ -1,4 +1,5 @@
 #include "../game/Project/CourseFixture.h"
+#include "support/QuietLevelManager.h"
 
 #include "app/autoplay/CubeColumnPicker.h"
 #include "app/autoplay/ShopBot.h"
@@ -16,12 +17,6 @@ namespace {
 using Quirn::Common::GameManager;
 using Quirn::Common::Resource;
 
-class ShopBotLevelManager : public Quirn::Common::LevelManager {
-public:
-    void GameStarted() override {}
-    engine::Routine LateStart() override { co_return; }
-};
-
 class ShopBotTest : public CourseFixture {
 protected:
     void SetUp() override {
@@ -31,7 +26,7 @@ protected:
         coins = &game.addComponent<Resource>();
         coins->totalAmount = 12000;
         game.addComponent<GameManager>().resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(*coins)};
-        engine::GameObject::create("LevelManager").addComponent<ShopBotLevelManager>();
+        engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
         purchases = MoneyManager::purchaseEvent.add(
             [this](const std::string& kind, float price) { bought.push_back(kind + " " + std::to_string(int(price))); });
     }

@@ -1,4 +1,5 @@
 #include "../CourseFixture.h"
+#include "support/QuietLevelManager.h"
 
 #include "Project/Shop/IncomeManager.h"
 #include "Project/Shop/RangeManager.h"
@@ -18,12 +19,6 @@ namespace {
 
 using Quirn::Common::GameManager;
 using Quirn::Common::Resource;
-
-class ShopLevelManager : public Quirn::Common::LevelManager {
-public:
-    void GameStarted() override {}
-    engine::Routine LateStart() override { co_return; }
-};
 
 enum class Kind { Income, Range, Rate };
 
@@ -68,7 +63,7 @@ protected:
         auto& manager = game.addComponent<GameManager>();
         manager.resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(*coins)};
         manager.LoadGame();
-        engine::GameObject::create("LevelManager").addComponent<ShopLevelManager>();
+        engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
     }
 
     // The game closed and opened again: nothing left of the scene, the stores read back from the disk.
