@@ -10,17 +10,17 @@
 
 namespace {
 
-using Boat = BoatsScriptableObject::Boat;
+using TileBoat = BoatsScriptableObject::Boat;
 
-std::shared_ptr<engine::Template> parsed(const std::string& document) {
+std::shared_ptr<engine::Template> parsedForCollection(const std::string& document) {
     engine::ErrorContext errors(engine::ReadMode::Strict, "collection test template");
     auto made = engine::Template::parse(document, errors);
     EXPECT_TRUE(made);
     return made;
 }
 
-std::shared_ptr<engine::Template> tileTemplate(const char* name) {
-    return parsed(std::string(R"({"root": {"name": ")") + name + R"(", "components": [
+std::shared_ptr<engine::Template> collectionTileTemplate(const char* name) {
+    return parsedForCollection(std::string(R"({"root": {"name": ")") + name + R"(", "components": [
         {"type": "BoatCollectionElement", "tier": "#tier/Text", "boatName": "#name/Text"}], "children": [
         {"name": "Tier", "id": "tier", "components": [{"type": "Text"}]},
         {"name": "Name", "id": "name", "components": [{"type": "Text"}]}]}})");
@@ -34,12 +34,12 @@ protected:
         auto table = std::make_shared<BoatsScriptableObject>();
         const char* names[] = {"Rowboat", "Skiff", "Gunboat"};
         for (int power = 0; power < 3; ++power) {
-            Boat boat;
+            TileBoat boat;
             boat.power = power;
             boat.minMoney = 40000.0f * power;
             boat.maxMoney = 40000.0f * power + 39999.99f;
             boat.boatName = names[power];
-            boat.boat = parsed(R"({"root": {"name": "Model", "children": [{"name": "Engine"}]}})");
+            boat.boat = parsedForCollection(R"({"root": {"name": "Model", "children": [{"name": "Engine"}]}})");
             table->boats.push_back(boat);
         }
         engine::World::ActivationBatch batch(world);
@@ -54,8 +54,8 @@ protected:
         engine::GameObject& content = engine::GameObject::create("Content");
         content.transform().setParent(&screen.transform(), false);
         collection.content = content;
-        collection.unlockedBoat = tileTemplate("Unlocked");
-        collection.lockedBoat = tileTemplate("Locked");
+        collection.unlockedBoat = collectionTileTemplate("Unlocked");
+        collection.lockedBoat = collectionTileTemplate("Locked");
         return collection;
     }
 

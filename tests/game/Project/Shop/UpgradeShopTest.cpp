@@ -20,7 +20,7 @@ namespace {
 using Quirn::Common::GameManager;
 using Quirn::Common::Resource;
 
-enum class Kind { Income, Range, Rate };
+enum class ShopKind { Income, Range, Rate };
 
 // The widget a shop button is built from.
 struct ShopWidget {
@@ -83,7 +83,7 @@ protected:
         return object;
     }
 
-    ShopWidget addButton(Kind kind, int firstPrice = 3000, float increase = 500, bool add = true) {
+    ShopWidget addButton(ShopKind kind, int firstPrice = 3000, float increase = 500, bool add = true) {
         engine::World::ActivationBatch batch(world);
         ShopWidget widget;
         widget.parent = &engine::GameObject::create("ShopButton");
@@ -95,9 +95,9 @@ protected:
         widget.price = &child(face, "Price").addComponent<engine::Text>();
         engine::GameObject& holder = engine::GameObject::create("Manager"); // beside the widget, as in the scene
         switch (kind) {
-        case Kind::Income: widget.manager = &holder.addComponent<IncomeManager>(); break;
-        case Kind::Range: widget.manager = &holder.addComponent<RangeManager>(); break;
-        case Kind::Rate: widget.manager = &holder.addComponent<RateManager>(); break;
+        case ShopKind::Income: widget.manager = &holder.addComponent<IncomeManager>(); break;
+        case ShopKind::Range: widget.manager = &holder.addComponent<RangeManager>(); break;
+        case ShopKind::Rate: widget.manager = &holder.addComponent<RateManager>(); break;
         }
         if (auto* range = dynamic_cast<RangeManager*>(widget.manager)) range->rangeIncrease = 10.0f;
         if (auto* rate = dynamic_cast<RateManager*>(widget.manager)) rate->rateIncrease = 0.004f;
@@ -125,21 +125,21 @@ protected:
 };
 
 struct KindCase {
-    Kind kind;
+    ShopKind kind;
     const char* placement;
     const char* amountKey;
     const char* priceKey;
     float step;
 };
 
-const KindCase kKinds[] = {
-    {Kind::Income, "Upgrade_Income", "Upgrade_Income", "Upgrade_IncomeUpPrice", 1.0f},
-    {Kind::Range, "Upgrade_Range", "RangeAmount", "RangeLevelUpPrice", 10.0f},
-    {Kind::Rate, "Upgrade_Rate", "RateAmount", "RateLevelUpPrice", 0.004f},
+const KindCase kShopKinds[] = {
+    {ShopKind::Income, "Upgrade_Income", "Upgrade_Income", "Upgrade_IncomeUpPrice", 1.0f},
+    {ShopKind::Range, "Upgrade_Range", "RangeAmount", "RangeLevelUpPrice", 10.0f},
+    {ShopKind::Rate, "Upgrade_Rate", "RateAmount", "RateLevelUpPrice", 0.004f},
 };
 
 TEST_F(UpgradeShop, ATapWithEnoughCoinsPaysRaisesLevelAndPriceAndSurvivesARestart) {
-    for (const KindCase& kind : kKinds) {
+    for (const KindCase& kind : kShopKinds) {
         SCOPED_TRACE(kind.placement);
         restart();
         engine::SettingsStore::instance().deleteAll();
@@ -192,7 +192,7 @@ TEST_F(UpgradeShop, PricesGrowByTheStepOrByTheShareAndLabelsCountSteps) {
         SCOPED_TRACE(c.add ? "added" : "share");
         engine::SettingsStore::instance().deleteAll();
         playLevel(1);
-        ShopWidget widget = addButton(Kind::Income, 500, c.increase, c.add);
+        ShopWidget widget = addButton(ShopKind::Income, 500, c.increase, c.add);
         frames(2);
         for (std::size_t i = 0; i < c.prices.size(); ++i) {
             EXPECT_FLOAT_EQ(widget.manager->CurrentLevelUpPrice(), c.prices[i]);
@@ -207,10 +207,10 @@ TEST_F(UpgradeShop, PricesGrowByTheStepOrByTheShareAndLabelsCountSteps) {
 
 TEST_F(UpgradeShop, ButtonsAreHiddenInTheirEarlyLevels) {
     struct Case {
-        Kind kind;
+        ShopKind kind;
         int lastHidden; // 0: never
     };
-    for (const Case& c : {Case{Kind::Income, 0}, Case{Kind::Range, 1}, Case{Kind::Rate, 2}}) {
+    for (const Case& c : {Case{ShopKind::Income, 0}, Case{ShopKind::Range, 1}, Case{ShopKind::Rate, 2}}) {
         for (int level = 1; level <= 3; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
             playLevel(level);
@@ -229,7 +229,7 @@ TEST_F(UpgradeShop, ButtonsAreHiddenInTheirEarlyLevels) {
 TEST_F(UpgradeShop, TooFewCoinsOfferTheVideoFromLevelFourAndItGivesTheUpgradeFree) {
     coins->totalAmount = 100;
     playLevel(3);
-    ShopWidget early = addButton(Kind::Income);
+    ShopWidget early = addButton(ShopKind::Income);
     frames(2);
     // A video is available, but in level 3 it only shows greyed.
     EXPECT_EQ(early.manager->CurrentOffer(), MoneyManager::Offer::Unavailable);
@@ -238,7 +238,7 @@ TEST_F(UpgradeShop, TooFewCoinsOfferTheVideoFromLevelFourAndItGivesTheUpgradeFre
     remove(early);
 
     playLevel(4);
-    ShopWidget widget = addButton(Kind::Income);
+    ShopWidget widget = addButton(ShopKind::Income);
     frames(2);
     EXPECT_EQ(widget.manager->CurrentOffer(), MoneyManager::Offer::Video);
     EXPECT_TRUE(widget.button->interactable);
@@ -258,7 +258,7 @@ TEST_F(UpgradeShop, WithoutAVideoATapWithTooFewCoinsDoesNothing) {
     useAds(engine::AdsMode::None);
     coins->totalAmount = 100;
     playLevel(6);
-    ShopWidget widget = addButton(Kind::Range);
+    ShopWidget widget = addButton(ShopKind::Range);
     frames(2);
     EXPECT_EQ(widget.manager->CurrentOffer(), MoneyManager::Offer::Unavailable);
     widget.manager->BuyUpgrade();
@@ -274,8 +274,8 @@ TEST_F(UpgradeShop, TheStoredUpgradesShapeTheNextRunsFire) {
     playLevel(5);
     RunnerShooter& shooter = addBoat();
     shooter.shootCooldown = 0.4f;
-    addButton(Kind::Range);
-    addButton(Kind::Rate);
+    addButton(ShopKind::Range);
+    addButton(ShopKind::Rate);
     frames(2);
     EXPECT_NEAR(shooter._lifeTimeIncrease, 0.2f, 1e-5f);
     EXPECT_NEAR(shooter.FireInterval(), 0.4f - 0.04f, 1e-5f);
@@ -290,8 +290,8 @@ TEST_F(UpgradeShop, APurchaseBeforeTheRunAddsOneStepNotTheWholeAmountAgain) {
     playLevel(5);
     RunnerShooter& shooter = addBoat();
     shooter.shootCooldown = 0.4f;
-    ShopWidget range = addButton(Kind::Range);
-    ShopWidget rate = addButton(Kind::Rate);
+    ShopWidget range = addButton(ShopKind::Range);
+    ShopWidget rate = addButton(ShopKind::Rate);
     frames(2);
     range.manager->IncreaseUpgrade(RangeManager::PLACEMENT_NAME);
     rate.manager->IncreaseUpgrade(RateManager::PLACEMENT_NAME);
@@ -308,7 +308,7 @@ TEST_F(UpgradeShop, ARatePurchaseBeyondLevelNineCostsAndIsStoredButAddsNothingTo
     playLevel(8);
     RunnerShooter& shooter = addBoat();
     shooter.shootCooldown = 0.4f;
-    ShopWidget rate = addButton(Kind::Rate);
+    ShopWidget rate = addButton(ShopKind::Rate);
     frames(2);
     const float interval = shooter.FireInterval();
     rate.manager->BuyUpgrade();
@@ -320,7 +320,7 @@ TEST_F(UpgradeShop, ARatePurchaseBeyondLevelNineCostsAndIsStoredButAddsNothingTo
 TEST_F(UpgradeShop, IncomeMakesMoneyGatesPayMore) {
     engine::SettingsStore::instance().setFloat(IncomeManager::PLACEMENT_NAME, 4.0f);
     playLevel(5);
-    addButton(Kind::Income);
+    addButton(ShopKind::Income);
     frames(2);
     EXPECT_FLOAT_EQ(IncomeManager::SceneMultiplier(), 1.1f);
     std::vector<float> paid;

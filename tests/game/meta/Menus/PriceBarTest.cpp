@@ -9,11 +9,11 @@
 
 namespace {
 
-using Boat = BoatsScriptableObject::Boat;
+using BarBoat = BoatsScriptableObject::Boat;
 
-Boat barTier(int power, float minMoney, float maxMoney) {
+BarBoat barTier(int power, float minMoney, float maxMoney) {
     engine::ErrorContext errors(engine::ReadMode::Strict, "test boat model");
-    Boat boat;
+    BarBoat boat;
     boat.power = power;
     boat.minMoney = minMoney;
     boat.maxMoney = maxMoney;
@@ -74,8 +74,8 @@ TEST_F(PriceBarTest, FillsFromTheCurrentBoatsMoneyToTheNextAndStaysAtTheLastBoat
 }
 
 TEST(PriceBarProgress, IsFullJustBeforeTheNextBoatAndNeverOutsideTheBar) {
-    const Boat current = [] { Boat b; b.minMoney = 40000; return b; }();
-    const Boat next = [] { Boat b; b.minMoney = 80000; return b; }();
+    const BarBoat current = [] { BarBoat b; b.minMoney = 40000; return b; }();
+    const BarBoat next = [] { BarBoat b; b.minMoney = 80000; return b; }();
     struct Case {
         float money;
         float expected;
