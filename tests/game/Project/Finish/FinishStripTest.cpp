@@ -225,3 +225,25 @@ TEST_F(FinishStrip, TheShippedStripLetsTheBoatsMeantForEachMonsterThroughAndStop
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FinishStrip, AShippedCubeBurstsInShardsThatClearThemselvesAway) {
+    auto cubeTemplate = engine::Template::load("@templates/finish/finish_cube.json");
+    ASSERT_TRUE(cubeTemplate);
+    LevelEndCube* cube = nullptr;
+    {
+        engine::World::ActivationBatch batch(world);
+        cube = engine::instantiate(cubeTemplate, glm::vec3(0, 0, 20), glm::quat(1, 0, 0, 0)).getComponent<LevelEndCube>();
+    }
+    frames(1);
+    cube->Hit(static_cast<float>(cube->health));
+    frames(1);
+    engine::GameObject* shards = engine::GameObject::find("CubeBurst");
+    ASSERT_TRUE(shards);
+    EXPECT_NEAR(shards->transform().position().y, 2.0f, 1e-4f);
+    seconds(2.0);
+    EXPECT_FALSE(engine::GameObject::find("CubeBurst"));
+}
+
+} // namespace
