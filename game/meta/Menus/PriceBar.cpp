@@ -25,14 +25,18 @@ void PriceBar::describe(engine::Fields<PriceBar>& f) {
 }
 
 void PriceBar::onCreate() {
-    if (!boats)
-        if (EvolutionManager* evolution = EvolutionManager::Instance())
-            boats = evolution->boatsVariant ? evolution->boatsVariant : evolution->boats;
+    FindBoats();
     EvolutionManager::evolutionEvent.add(this, &PriceBar::UpdateBarAfterEvolution);
     MoneyManager::moneyEvent.add(this, &PriceBar::UpdateBarAfterGate);
     SniperController::shootingSceneEvent.add(this, &PriceBar::DeactivateBar);
     LevelEndCube::killEvent.add(this, &PriceBar::DeactivateBar);
     CubeStart::cubeStartEvent.add(this, &PriceBar::MoveBar);
+}
+
+void PriceBar::FindBoats() {
+    if (boats) return;
+    if (EvolutionManager* evolution = EvolutionManager::Instance())
+        boats = evolution->boatsVariant ? evolution->boatsVariant : evolution->boats;
 }
 
 const BoatsScriptableObject::Boat* PriceBar::BoatAt(int index) const {
@@ -62,6 +66,8 @@ void PriceBar::UpdateBarAfterGate(float money) {
 }
 
 void PriceBar::UpdateBarAfterEvolution(const BoatsScriptableObject::Boat& boat) {
+    // A boat that came into the scene after the bar brings its table along.
+    FindBoats();
     _currentBoatIndex = boat.power;
     const BoatsScriptableObject::Boat* next = BoatAt(boat.power + 1);
     if (currentLevel) currentLevel->setText(std::to_string(boat.power + 1));

@@ -42,6 +42,7 @@ protected:
     void onCreate() override;
 
 private:
+    void FindBoats();
     const BoatsScriptableObject::Boat* BoatAt(int index) const;
 
     int _currentBoatIndex = 0;
