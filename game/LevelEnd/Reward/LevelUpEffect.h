@@ -8,22 +8,16 @@ namespace engine {
 class Template;
 }
 
-// Shows a 3D model inside the user interface: the model is made a child of this object and put,
-// with everything under this object, on the layer the UI camera draws.
+// Shows one 3D model inside the user interface, on the UI layer, replacing the one shown before.
 class LevelUpEffect : public engine::Component {
 public:
-    static constexpr int kModelLayer = 5;
-
     int UILayer = 5;
-
-    // Replaces the model shown; `eulerAngles` is its world rotation.
-    void Show(const std::shared_ptr<engine::Template>& model, const glm::vec3& eulerAngles);
-    engine::GameObject* Model() const { return _model.get(); }
 
     static void describe(engine::Fields<LevelUpEffect>& f);
 
-private:
-    static void PutOnLayer(engine::GameObject& object, int layer);
+    void Show(const std::shared_ptr<engine::Template>& model, const glm::vec3& eulerAngles);
+    engine::GameObject* Model() const { return _model.get(); }
 
+private:
     engine::Ref<engine::GameObject> _model;
 };
