@@ -1,5 +1,6 @@
 #include "Project/Evolution/EvolutionManager.h"
 
+#include "Project/Evolution/CpiBoat.h"
 #include "Project/Shop/MoneyManager.h"
 #include "Quirn/Feedback/SFXManager.h"
 #include "Runner/Boat/PlayerController.h"
@@ -17,7 +18,10 @@ ENGINE_COMPONENT(EvolutionManager, "EvolutionManager");
 
 namespace {
 constexpr float kDiveDepth = -1.5f;
-}
+constexpr float kDissolveOutSeconds = 0.75f;
+constexpr float kDissolveInSeconds = 1.5f;
+constexpr float kFirstDissolveInSeconds = 2.0f;
+} // namespace
 
 void EvolutionManager::describe(engine::Fields<EvolutionManager>& f) {
     f.field("evolveMode", &EvolutionManager::evolveMode);
@@ -205,8 +209,50 @@ void EvolutionManager::DiveSwap(const BoatsScriptableObject::Boat& next) {
 }
 
 void EvolutionManager::DissolveSwap(const BoatsScriptableObject::Boat& next) {
-    // Models without a dissolve material appear at once.
-    Settle();
-    ReplaceModel(next);
-    Apply(next);
+    _fadeIn.kill();
+    CpiBoat* leaving = currentBoat ? currentBoat->getComponent<CpiBoat>() : nullptr;
+    if (!leaving) {
+        // The first model, or one that cannot dissolve: the new one comes in at once.
+        Settle();
+        ReplaceModel(next);
+        Apply(next);
+        FadeIn(kFirstDissolveInSeconds);
+        return;
+    }
+    auto arrive = [this, &next] {
+        EndSwap();
+        ReplaceModel(next);
+        Apply(next);
+        FadeIn(kDissolveInSeconds);
+    };
+    engine::Ref<CpiBoat> old(*leaving);
+    _swapTweens = {engine::tween::to([old] { return old ? old->Dissolve() : CpiBoat::kHalfDissolved; },
+                                     [old](float value) {
+                                         if (old) old->SetDissolve(value);
+                                     },
+                                     CpiBoat::kHalfDissolved, kDissolveOutSeconds)
+                       .ease(engine::Ease::Linear)
+                       .target(leaving->gameObject())
+                       .onComplete([this] {
+                           if (_finishSwap) {
+                               auto finish = std::move(_finishSwap);
+                               _finishSwap = {};
+                               finish();
+                           }
+                       })};
+    _finishSwap = arrive;
+}
+
+void EvolutionManager::FadeIn(float seconds) {
+    CpiBoat* arriving = currentBoat ? currentBoat->getComponent<CpiBoat>() : nullptr;
+    if (!arriving) return;
+    arriving->SetDissolve(CpiBoat::kHalfDissolved);
+    engine::Ref<CpiBoat> model(*arriving);
+    _fadeIn = engine::tween::to([model] { return model ? model->Dissolve() : 0.0f; },
+                                [model](float value) {
+                                    if (model) model->SetDissolve(value);
+                                },
+                                0.0f, seconds)
+                  .ease(engine::Ease::Linear)
+                  .target(arriving->gameObject());
 }

@@ -64,6 +64,8 @@ private:
     void Apply(const BoatsScriptableObject::Boat& next);
     void Settle();
     void EndSwap();
+    // A dissolving model comes in half dissolved and turns solid over `seconds`.
+    void FadeIn(float seconds);
     engine::GameObject* Boat();
     engine::Rigidbody* Body();
 
@@ -79,4 +81,5 @@ private:
     std::vector<engine::Tween> _swapTweens;
     // Turns the boat back upright after a swap.
     engine::Tween _upright;
+    engine::Tween _fadeIn;
 };

@@ -1,5 +1,6 @@
 #include "Project/Gates/UpgradeGate.h"
 
+#include "Project/Evolution/EvolutionManager.h"
 #include "Project/Offers/UpgradeBoatUISwitch.h"
 #include "Quirn/Feedback/SFXManager.h"
 #include "engine/content/ComponentRegistry.h"
@@ -39,4 +40,9 @@ void UpgradeGate::UpgradeBoat() {
     AnnouncePassed(Kind(), money);
     if (sfxManager) sfxManager->GateEnter(money);
     AnnounceGateMoney(money);
+}
+
+float UpgradeGate::NextBoatMoney() const {
+    const EvolutionManager* evolution = EvolutionManager::Instance();
+    return evolution ? evolution->NextBoatMoney() : 0.0f;
 }

@@ -14,9 +14,9 @@ public:
     void OnEnter(engine::GameObject& other) override;
     std::string Kind() const override { return "upgrade"; }
     void UpgradeBoat();
-    // What the next boat still costs. The boat evolution will answer this; until then the gate pays
-    // the value it was given in the course.
-    float NextBoatMoney() const { return _moneyCache; }
+    // What the next boat still costs, as the boat evolution counts it (0 without one, or at the
+    // last boat).
+    float NextBoatMoney() const;
 
     static void describe(engine::Fields<UpgradeGate>& f);
 

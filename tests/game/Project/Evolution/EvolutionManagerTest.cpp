@@ -1,6 +1,8 @@
 #include "../CourseFixture.h"
 
+#include "Project/Evolution/CpiBoat.h"
 #include "Project/Evolution/EvolutionManager.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/storage/Resources.h"
@@ -146,6 +148,86 @@ TEST_P(EvolutionDuringASwap, FinishesTheRunningSwapAndLeavesOneModel) {
     EXPECT_NEAR(shooter->transform().position().y, 0.0f, 1e-3f);
     EXPECT_NEAR(glm::length(shooter->transform().eulerAngles()), 0.0f, 0.5f);
     EXPECT_FALSE(shooter->gameObject().getComponent<engine::Rigidbody>()->isKinematic());
+}
+
+// Models that dissolve: a voxel hull under a CpiBoat.
+class DissolvingEvolution : public Evolution {
+protected:
+    void SetUp() override {
+        Evolution::SetUp();
+        const char* root = std::getenv("WAKEFIRE_SOURCE_DIR");
+        engine::Resources::setContentRoot(std::string(root ? root : WAKEFIRE_SOURCE_DIR) + "/content");
+    }
+    void TearDown() override {
+        engine::Resources::setContentRoot({});
+        Evolution::TearDown();
+    }
+    EvolutionManager& addDissolvingEvolution() {
+        EvolutionManager& manager = addEvolution(EvolveMode::Dissolve);
+        for (Boat& boat : manager.boats->boats) {
+            engine::ErrorContext errors(engine::ReadMode::Strict, "dissolving boat model");
+            boat.boat = engine::Template::parse(
+                R"({"root": {"name": "Tier)" + std::to_string(boat.power) +
+                    R"(", "components": [{"type": "CpiBoat"}], "children": [{"name": "Engine", "components": [
+                       {"type": "VoxelModel", "model": "@models/brick.vox.json"}]}]}})",
+                errors);
+        }
+        return manager;
+    }
+    float dissolveOf(const char* model) {
+        engine::Transform* found = shooter->transform().find(model);
+        return found ? found->gameObject().getComponent<CpiBoat>()->Dissolve() : -1.0f;
+    }
+};
+
+TEST_F(DissolvingEvolution, TheOldModelDissolvesAwayThenTheNewOneTurnsSolid) {
+    EvolutionManager& manager = addDissolvingEvolution();
+    engine::GameObject* bystander = nullptr;
+    {
+        engine::World::ActivationBatch batch(world);
+        bystander = &engine::GameObject::create("Brick");
+        bystander->addComponent<engine::VoxelModel>().model =
+            engine::AssetRegistry::load<engine::VoxelModelAsset>("@models/brick.vox.json");
+    }
+    frames(1);
+    manager.Evolve(24000);
+    EXPECT_NEAR(dissolveOf("Tier0"), 0.5f, 0.02f); // the first model fades in over 2 s
+    seconds(2.1);
+    EXPECT_FLOAT_EQ(dissolveOf("Tier0"), 0.0f);
+
+    manager.Evolve(50000);
+    seconds(0.4);
+    EXPECT_EQ(models(), std::vector<std::string>{"Tier0"});
+    EXPECT_GT(dissolveOf("Tier0"), 0.15f);
+    EXPECT_LT(dissolveOf("Tier0"), 0.4f);
+    EXPECT_EQ(powers, std::vector<int>{0}); // the new boat comes once the old one is gone
+    seconds(0.45);
+    EXPECT_EQ(models(), std::vector<std::string>{"Tier1"});
+    EXPECT_EQ(powers, (std::vector<int>{0, 1}));
+    EXPECT_GT(dissolveOf("Tier1"), 0.35f);
+    seconds(1.6);
+    EXPECT_FLOAT_EQ(dissolveOf("Tier1"), 0.0f);
+    // Only the boat dissolved: a voxel model of the same look kept its material.
+    const auto& shared = bystander->getComponent<engine::MeshRenderer>()->sharedMaterials();
+    ASSERT_FALSE(shared.empty());
+    EXPECT_FLOAT_EQ(shared.front()->getFloat(engine::materialProperty::dissolve, 0.0f), 0.0f);
+}
+
+TEST_F(DissolvingEvolution, ACrossingWhileTheOldModelDissolvesLeavesOneSolidModel) {
+    EvolutionManager& manager = addDissolvingEvolution();
+    frames(1);
+    manager.Evolve(24000);
+    seconds(2.1);
+    manager.Evolve(50000);
+    seconds(0.3);
+    manager.Evolve(90000);
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        ASSERT_LE(models().size(), 1u) << "frame " << i;
+    }
+    EXPECT_EQ(models(), std::vector<std::string>{"Tier2"});
+    EXPECT_EQ(powers, (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(dissolveOf("Tier2"), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EvolutionDuringASwap,

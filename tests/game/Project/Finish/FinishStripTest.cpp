@@ -5,6 +5,8 @@
 #include "Project/Finish/LevelCubeManager.h"
 #include "Project/Finish/LevelEndCube.h"
 #include "Quirn/Flow/LevelManager.h"
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/Instantiate.h"
 
 #include <vector>
 
@@ -178,6 +180,70 @@ TEST_F(FinishStrip, TheStripsStartIsAnnouncedOnce) {
     seconds(3);
     CubeStart::cubeStartEvent.remove(listener);
     EXPECT_EQ(started, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped strip against the shipped boats: each monster's numbers are shot through by the boat a
+// player who takes good gates has by then, and stop a boat two tiers weaker.
+TEST_F(FinishStrip, TheShippedStripLetsTheBoatsMeantForEachMonsterThroughAndStopsWeakerOnes) {
+    struct Case {
+        int monster;
+        int tier;
+        bool through;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 2, true}, {1, 0, false}, {3, 4, true}, {3, 2, false}, {5, 6, true},
+                          {5, 4, false}};
+    auto boats = engine::AssetRegistry::load<BoatsScriptableObject>("@config/boats.json");
+    ASSERT_TRUE(boats);
+    auto strip = engine::Template::load("@templates/finish/finish_strip.json");
+    ASSERT_TRUE(strip);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("monster " + std::to_string(c.monster) + ", tier " + std::to_string(c.tier));
+        crashed = 0;
+        Quirn::Common::GameManager::Instance()->monsterIndex = c.monster;
+        addLevelManager();
+        RunnerShooter& boat = addBoat({1.4f, 0, 0}, true); // lined up with a column
+        boat.projectile = shotTemplate(40.0f);
+        boat.UpdateProjectile(boats->boats[static_cast<std::size_t>(c.tier)]);
+        {
+            engine::World::ActivationBatch batch(world);
+            engine::instantiate(strip, glm::vec3(0, 0, 40), glm::quat(1, 0, 0, 0));
+        }
+        frames(1);
+        boat._shoot = true;
+        seconds(9);
+        EXPECT_EQ(crashed == 0, c.through);
+        EXPECT_EQ(boat.transform().position().z > 40.0f + 28.0f, c.through) << boat.transform().position().z;
+        const std::vector<engine::GameObject*> scene = world.roots();
+        for (engine::GameObject* object : scene)
+            if (object->name() != "GameManager") engine::destroyImmediate(*object);
+        frames(1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinishStrip, AShippedCubeBurstsInShardsThatClearThemselvesAway) {
+    auto cubeTemplate = engine::Template::load("@templates/finish/finish_cube.json");
+    ASSERT_TRUE(cubeTemplate);
+    LevelEndCube* cube = nullptr;
+    {
+        engine::World::ActivationBatch batch(world);
+        cube = engine::instantiate(cubeTemplate, glm::vec3(0, 0, 20), glm::quat(1, 0, 0, 0)).getComponent<LevelEndCube>();
+    }
+    frames(1);
+    cube->Hit(static_cast<float>(cube->health));
+    frames(1);
+    engine::GameObject* shards = engine::GameObject::find("CubeBurst");
+    ASSERT_TRUE(shards);
+    EXPECT_NEAR(shards->transform().position().y, 2.0f, 1e-4f);
+    seconds(2.0);
+    EXPECT_FALSE(engine::GameObject::find("CubeBurst"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "../CourseFixture.h"
 
 #include "Project/Ammo/AmmoPackBase.h"
+#include "Project/Evolution/EvolutionManager.h"
 #include "Project/Finish/LevelEnd.h"
 #include "Project/Gates/UpgradeGate.h"
 #include "Project/Offers/AmmoPackUpgrade.h"
@@ -228,7 +229,21 @@ TEST_F(Offers, WithoutAVideoTheVolleyButtonShowsButCannotBePressed) {
     EXPECT_FALSE(shooter._doubleShoot);
 }
 
-TEST_F(Offers, ThePaidUpgradePanelHoldsTheBoatUntilItCloses) {
+// Two boats, the second from 40000; models are not needed to count the money.
+void addTwoBoatEvolution(engine::World& world) {
+    auto table = std::make_shared<BoatsScriptableObject>();
+    table->boats.resize(2);
+    table->boats[0].power = 0;
+    table->boats[0].maxMoney = 39999.99f;
+    table->boats[1].power = 1;
+    table->boats[1].minMoney = 40000.0f;
+    table->boats[1].maxMoney = 1e12f;
+    engine::World::ActivationBatch batch(world);
+    auto& evolution = engine::GameObject::create("EvolutionManager").addComponent<EvolutionManager>();
+    evolution.boats = evolution.boatsVariant = table;
+}
+
+TEST_F(Offers, ThePaidUpgradePanelHoldsTheBoatUntilItClosesAndPaysWhatTheNextBoatNeeds) {
     std::vector<float> paid;
     const auto listener = Quirn::Common::QuirnOnTrigger::gateEnterEvent.add([&](float m) { paid.push_back(m); });
     UpgradeBoatUISwitch* uiSwitch = nullptr;
@@ -240,8 +255,10 @@ TEST_F(Offers, ThePaidUpgradePanelHoldsTheBoatUntilItCloses) {
         panel.addComponent<UpgradeGateUI>();
         uiSwitch->panel = panel;
     }
-    UpgradeGate& gate = addGate<UpgradeGate>(0, 12, 15000);
+    UpgradeGate& gate = addGate<UpgradeGate>(0, 12, 15000); // the course's value is not what it pays
     RunnerShooter& shooter = addBoat({0, 0, 0}, true);
+    addTwoBoatEvolution(world);
+    addMoneyManager(24000);
     shooter._shoot = true;
     seconds(2.0);
     EXPECT_TRUE(uiSwitch->panel->activeSelf());
@@ -252,13 +269,33 @@ TEST_F(Offers, ThePaidUpgradePanelHoldsTheBoatUntilItCloses) {
     EXPECT_TRUE(paid.empty());
 
     uiSwitch->panel->getComponent<UpgradeGateUI>()->ShowADS(); // watched: pays and lets go
-    EXPECT_EQ(paid, std::vector<float>{15000.0f});
+    EXPECT_EQ(paid, std::vector<float>{16000.0f});
+    EXPECT_EQ(EvolutionManager::Instance()->CurrentPower(), 1);
     EXPECT_FALSE(uiSwitch->panel->activeSelf());
     EXPECT_TRUE(shooter._shoot);
     seconds(1.0);
     EXPECT_GT(shooter.transform().position().z, heldAt + 5.0f);
     Quirn::Common::QuirnOnTrigger::gateEnterEvent.remove(listener);
     (void)gate;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Offers, AFreeUpgradeGateAtTheLastBoatAddsNoMoney) {
+    std::vector<float> paid;
+    const auto listener = Quirn::Common::QuirnOnTrigger::gateEnterEvent.add([&](float m) { paid.push_back(m); });
+    UpgradeGate& gate = addGate<UpgradeGate>(0, 12, 15000);
+    gate.free = true;
+    RunnerShooter& shooter = addBoat({0, 0, 0}, true);
+    addTwoBoatEvolution(world);
+    MoneyManager& money = addMoneyManager(50000);
+    seconds(2.0);
+    EXPECT_EQ(paid, std::vector<float>{0.0f});
+    EXPECT_FLOAT_EQ(money.CurrentMoney(), 50000.0f);
+    Quirn::Common::QuirnOnTrigger::gateEnterEvent.remove(listener);
+    (void)shooter;
 }
 
 } // namespace
