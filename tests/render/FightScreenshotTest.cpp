@@ -1,8 +1,11 @@
-// The fight as a player sees it at phone size: the scope on the monster, then a shot's burst on it.
+// The fight as a player sees it at phone size: the scope on the monster, a shot's burst on it, and
+// the monster's fireball coming back.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
 #include "RenderFixture.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
+#include "LevelEnd/Attacks/MonsterAttackAbility.h"
+#include "LevelEnd/Attacks/MonsterProjectile.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Projectiles/Projectile.h"
@@ -110,7 +113,7 @@ protected:
     double time = 0;
 };
 
-TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAndAShotBurstsOnIt) {
+TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAShotBurstsOnItAndTheFireballIsSeenComing) {
     ASSERT_NO_FATAL_FAILURE(reachTheScope());
     const engine::Bitmap ready = frame(2);
     keep(ready, "fight_ready.png");
@@ -156,6 +159,29 @@ TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAndAShotBurstsOnIt) {
     keep(burst, "fight_volley.png");
     Projectile::hitEvent.remove(id);
     EXPECT_GT(changedPixels(burst, ready), 2000) << "the burst and the broken chunks show";
+
+    // The monster answers: its fireball is on screen, bright, on its way to the boat.
+    int launched = 0;
+    const auto launches = MonsterAttackAbility::attackEvent.add([&] { ++launched; });
+    ASSERT_TRUE(playUntil([&] { return launched > 0; }, 3.0));
+    MonsterAttackAbility::attackEvent.remove(launches);
+    playUntil([] { return false; }, 0.6);
+    MonsterProjectile* fireball = engine::findObjectOfType<MonsterProjectile>();
+    ASSERT_NE(fireball, nullptr);
+    const engine::Bitmap coming = frame(2);
+    keep(coming, "fight_fireball.png");
+    const glm::vec3 seen = sniper.ShootingCamera()->worldToViewportPoint(fireball->transform().position());
+    EXPECT_GT(seen.z, 0.0f);
+    EXPECT_TRUE(seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.05f && seen.y < 0.95f) << seen.x << " " << seen.y;
+    // Its glow: bright warm pixels around where it is.
+    int warm = 0;
+    const int cx = static_cast<int>(seen.x * coming.width), cy = static_cast<int>((1.0f - seen.y) * coming.height);
+    for (int y = std::max(0, cy - 40); y < std::min(coming.height, cy + 40); ++y)
+        for (int x = std::max(0, cx - 40); x < std::min(coming.width, cx + 40); ++x) {
+            const std::uint8_t* p = coming.at(x, y);
+            warm += p[0] > 220 && p[1] > 120 && p[2] < 120;
+        }
+    EXPECT_GT(warm, 100) << "the fireball glows";
 }
 
 } // namespace
