@@ -7,6 +7,7 @@
 #include "engine/geometry/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,7 +18,10 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
 
 } // namespace
 
-void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) { f.field("cellSize", &ChunkBatcher::cellSize); }
+void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) {
+    f.field("cellSize", &ChunkBatcher::cellSize);
+    f.field("verticesPerFrame", &ChunkBatcher::verticesPerFrame);
+}
 
 ChunkBatcher::Batch& ChunkBatcher::batchFor(const Key& key, engine::Transform& parent) {
     Batch& batch = batches_[key];
@@ -37,6 +41,7 @@ ChunkBatcher::Batch& ChunkBatcher::batchFor(const Key& key, engine::Transform& p
 void ChunkBatcher::Refresh() {
     for (auto& [key, batch] : batches_) {
         batch.members.clear();
+        batch.renderers.clear();
         batch.pending = 0;
     }
     const float cell = cellSize > 0 ? cellSize : 16.0f;
@@ -57,10 +62,12 @@ void ChunkBatcher::Refresh() {
                 drawn && drawn->sharedMaterial() != renderer->sharedMaterial())
                 drawn->setSharedMaterial(renderer->sharedMaterial());
         batch.members.push_back(&chunk->gameObject());
+        batch.renderers.push_back(renderer);
         batch.pending = mix(mix(mix(batch.pending, reinterpret_cast<std::uintptr_t>(chunk)), chunk->mesh()->uid()),
                             chunk->mesh()->version());
-        renderer->setEnabled(false);
     }
+    std::size_t combined = 0;
+    const auto budget = static_cast<std::size_t>(std::max(verticesPerFrame, 0));
     for (auto it = batches_.begin(); it != batches_.end();) {
         Batch& batch = it->second;
         if (batch.members.empty()) {
@@ -68,7 +75,13 @@ void ChunkBatcher::Refresh() {
             it = batches_.erase(it);
             continue;
         }
-        if (batch.pending != batch.signature) Rebuild(batch);
+        bool current = batch.pending == batch.signature;
+        if (!current && (combined == 0 || combined < budget)) {
+            Rebuild(batch);
+            combined += std::max<std::size_t>(batch.mesh->vertexCount(), 1);
+            current = true;
+        }
+        Show(batch, current);
         ++it;
     }
 }
@@ -80,6 +93,12 @@ void ChunkBatcher::Rebuild(Batch& batch) {
     for (const engine::GameObject* member : batch.members)
         if (const auto* filter = member->getComponent<engine::MeshFilter>(); filter && filter->mesh())
             mesh.append(*filter->mesh(), member->transform().localMatrix());
+}
+
+// A batch whose mesh is out of date is hidden and its chunks draw themselves.
+void ChunkBatcher::Show(Batch& batch, bool combined) {
+    if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>()) drawn->setEnabled(combined);
+    for (engine::MeshRenderer* renderer : batch.renderers) renderer->setEnabled(!combined);
 }
 
 void ChunkBatcher::onDestroy() {

@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Mesh;
+class MeshRenderer;
 class Transform;
 } // namespace engine
 
@@ -19,9 +20,14 @@ class Transform;
 // share a parent (the root or a limb) and a cell of `cellSize` are combined into one mesh under that
 // parent, so they still move with it. A batch is rebuilt only when one of its chunks changes (a hit
 // remeshed it, it broke away, a limb gathered it); a chunk that broke away draws itself again.
+// Rebuilds are spread over frames (a whole large monster at once would stall the frame it is ready
+// in); until its batch is rebuilt, a chunk draws itself.
 class ChunkBatcher : public engine::Component {
 public:
     float cellSize = 16.0f;
+    // Vertices that one frame's rebuilds may combine; the first stale batch of a frame is rebuilt
+    // whatever its size.
+    int verticesPerFrame = 16000;
 
     static void describe(engine::Fields<ChunkBatcher>& f);
 
@@ -41,10 +47,12 @@ private:
         std::uint64_t signature = 0;
         std::uint64_t pending = 0;
         std::vector<const engine::GameObject*> members;
+        std::vector<engine::MeshRenderer*> renderers; // the members' own
     };
 
     Batch& batchFor(const Key& key, engine::Transform& parent);
     void Rebuild(Batch& batch);
+    static void Show(Batch& batch, bool combined);
 
     std::map<Key, Batch> batches_;
 };
