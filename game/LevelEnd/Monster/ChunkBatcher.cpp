@@ -23,6 +23,25 @@ void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) {
     f.field("verticesPerFrame", &ChunkBatcher::verticesPerFrame);
 }
 
+void ChunkBatcher::onLateUpdate() {
+    if (!Unchanged()) Refresh();
+}
+
+// Walking a large monster's chunks and their batches every frame costs about a millisecond; this
+// look at what could have changed (a hit's remesh, a break-away, a limb gathering chunks, a removal,
+// a new chunk: new components anywhere) costs a few microseconds.
+bool ChunkBatcher::Unchanged() const {
+    if (!settled_ || world().componentAttachCount() != seenAttachCount_) return false;
+    for (const Seen& seen : seen_) {
+        const Chunk* chunk = seen.chunk.get();
+        if (!chunk || !chunk->gameObject().activeInHierarchy() || chunk->activated != seen.activated ||
+            chunk->transform().parent() != seen.parent || chunk->mesh().get() != seen.mesh ||
+            chunk->mesh()->version() != seen.version)
+            return false;
+    }
+    return true;
+}
+
 ChunkBatcher::Batch& ChunkBatcher::batchFor(const Key& key, engine::Transform& parent) {
     Batch& batch = batches_[key];
     if (!batch.object) {
@@ -45,9 +64,13 @@ void ChunkBatcher::Refresh() {
         batch.pending = 0;
     }
     const float cell = cellSize > 0 ? cellSize : 16.0f;
+    seen_.clear();
+    seenAttachCount_ = world().componentAttachCount();
     for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
         auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
         if (!renderer || !chunk->mesh()) continue;
+        seen_.push_back({engine::Ref<Chunk>(chunk), chunk->transform().parent(), chunk->mesh().get(), chunk->mesh()->version(),
+                         chunk->activated});
         if (chunk->activated) {
             renderer->setEnabled(true);
             continue;
@@ -68,6 +91,7 @@ void ChunkBatcher::Refresh() {
     }
     std::size_t combined = 0;
     const auto budget = static_cast<std::size_t>(std::max(verticesPerFrame, 0));
+    settled_ = true;
     for (auto it = batches_.begin(); it != batches_.end();) {
         Batch& batch = it->second;
         if (batch.members.empty()) {
@@ -81,6 +105,7 @@ void ChunkBatcher::Refresh() {
             combined += std::max<std::size_t>(batch.mesh->vertexCount(), 1);
             current = true;
         }
+        settled_ = settled_ && current;
         Show(batch, current);
         ++it;
     }
@@ -105,6 +130,8 @@ void ChunkBatcher::onDestroy() {
     for (auto& [key, batch] : batches_)
         if (batch.object) engine::destroy(*batch.object);
     batches_.clear();
+    seen_.clear();
+    settled_ = false;
 }
 
 ENGINE_COMPONENT(ChunkBatcher, "ChunkBatcher");

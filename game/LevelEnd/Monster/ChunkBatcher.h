@@ -22,6 +22,8 @@ class Transform;
 // remeshed it, it broke away, a limb gathered it); a chunk that broke away draws itself again.
 // Rebuilds are spread over frames (a whole large monster at once would stall the frame it is ready
 // in); until its batch is rebuilt, a chunk draws itself.
+class Chunk;
+
 class ChunkBatcher : public engine::Component {
 public:
     float cellSize = 16.0f;
@@ -36,7 +38,7 @@ public:
     void Refresh();
 
 protected:
-    void onLateUpdate() override { Refresh(); }
+    void onLateUpdate() override;
     void onDestroy() override;
 
 private:
@@ -50,9 +52,22 @@ private:
         std::vector<engine::MeshRenderer*> renderers; // the members' own
     };
 
+    // What the last regroup saw of a chunk: a frame in which none of it changed needs none.
+    struct Seen {
+        engine::Ref<Chunk> chunk;
+        const engine::Transform* parent;
+        const engine::Mesh* mesh;
+        std::uint64_t version;
+        bool activated;
+    };
+
+    bool Unchanged() const;
     Batch& batchFor(const Key& key, engine::Transform& parent);
     void Rebuild(Batch& batch);
     static void Show(Batch& batch, bool combined);
 
     std::map<Key, Batch> batches_;
+    std::vector<Seen> seen_;
+    std::uint64_t seenAttachCount_ = 0;
+    bool settled_ = false; // every batch was current after the last regroup
 };
