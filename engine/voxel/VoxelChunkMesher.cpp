@@ -96,15 +96,19 @@ bool VoxelChunkMesher::placeOnLattice(std::span<const ChunkVoxel> voxels) {
     voxelColour_.resize(voxels.size());
     palette_.clear();
     glm::ivec3 low(std::numeric_limits<int>::max()), high(std::numeric_limits<int>::min());
+    // Checked every few cubes rather than at each: the loop then has few branches to mispredict.
+    bool onLattice = true;
     for (std::size_t i = 0; i < voxels.size(); ++i) {
+        if ((i & 15) == 15 && !onLattice) return false;
         const glm::vec3 steps = (voxels[i].position - origin_) * inverse;
-        // Also refuses NaN, and positions too far out for the rounding below or an int.
-        if (!(std::fabs(steps.x) < kFarthest && std::fabs(steps.y) < kFarthest && std::fabs(steps.z) < kFarthest))
-            return false;
         const glm::vec3 rounded(nearest(steps.x), nearest(steps.y), nearest(steps.z));
         const glm::vec3 off = glm::abs(steps - rounded);
-        if (!(off.x <= kLatticeTolerance && off.y <= kLatticeTolerance && off.z <= kLatticeTolerance)) return false;
-        const glm::ivec3 cell(rounded);
+        // Also refuses NaN, and positions too far out for the rounding or an int (their cell is unused).
+        const bool near = (std::fabs(steps.x) < kFarthest) & (std::fabs(steps.y) < kFarthest) &
+                          (std::fabs(steps.z) < kFarthest) & (off.x <= kLatticeTolerance) &
+                          (off.y <= kLatticeTolerance) & (off.z <= kLatticeTolerance);
+        onLattice &= near;
+        const glm::ivec3 cell = near ? glm::ivec3(rounded) : glm::ivec3(0);
         cells_[i] = cell;
         low = glm::min(low, cell);
         high = glm::max(high, cell);
@@ -113,6 +117,7 @@ bool VoxelChunkMesher::placeOnLattice(std::span<const ChunkVoxel> voxels) {
         voxelColour_[i] = !palette_.empty() && palette_.back() == uv ? static_cast<std::uint16_t>(palette_.size() - 1)
                                                                      : colourOf(uv);
     }
+    if (!onLattice) return false;
     size_ = high - low + 1;
     low_ = low;
     return size_.x <= kMaxEdge && size_.y <= kMaxEdge && size_.z <= kMaxEdge;
