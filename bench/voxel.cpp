@@ -5,7 +5,8 @@
 //   every iteration; each figure is the median of its batches):
 //   G2  VoxelChunkMesher against a naive mesher (24 vertices and 36 indices per voxel, reused
 //       buffers): speed ratio naive / ours (goal ≥ 2) and vertex fraction ours / naive (goal ≤ 0.25),
-//       on compact, hollow and noisy chunks of 27, 250 and 1,000 voxels;
+//       on compact, hollow and noisy chunks of 27, 250 and 1,000 voxels (and the least fraction any
+//       layout with one vertex per corner could reach);
 //   G4  the same builds against a memcpy of the bytes they write: time ratio ours / memcpy (goal ≤ 3);
 //       beside it, the least any mesher must do (read the cubes, mark their cells) against that memcpy.
 #include "engine/storage/Resources.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <tuple>
@@ -218,6 +220,12 @@ int repeatFor(int voxels) { return std::max(4, 40'000 / voxels); }
 
 using ChunkMaker = std::vector<ChunkVoxel> (*)(int);
 
+std::size_t distinctPositions(const Mesh& mesh) {
+    std::set<std::tuple<float, float, float>> positions;
+    for (const glm::vec3& position : mesh.vertices) positions.insert({position.x, position.y, position.z});
+    return positions.size();
+}
+
 void BM_G2_ChunkMesh(benchmark::State& state, ChunkMaker make) {
     const int size = static_cast<int>(state.range(0));
     const std::vector<ChunkVoxel> voxels = make(size);
@@ -234,6 +242,9 @@ void BM_G2_ChunkMesh(benchmark::State& state, ChunkMaker make) {
     state.counters["vertex_fraction"] = double(ours.vertexCount()) / double(naive.vertexCount());
     state.counters["vertex_goal"] = 0.25;
     state.counters["voxels"] = static_cast<double>(voxels.size());
+    // The floor for any layout with a vertex per corner: the distinct corner positions of our quads.
+    // Where it is above the goal, sharing vertices (even ignoring normals and colours) cannot meet it.
+    state.counters["corner_floor_fraction"] = double(distinctPositions(ours)) / double(naive.vertexCount());
 }
 BENCHMARK_CAPTURE(BM_G2_ChunkMesh, compact, compactChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_G2_ChunkMesh, hollow, hollowChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
