@@ -196,22 +196,27 @@ std::array<double, sizeof...(Sides)> alternate(benchmark::State& state, int repe
 }
 
 // The least a mesher does before it writes anything: every cube's cell on the lattice (rounded from
-// its centre) marked in a row of bits, in a box of at most 64 a side. Returns the bits set, so the
-// work is used.
+// its centre) marked in a row of bits, in a box of at most 64 a side (the rows it marked are cleared
+// again, rather than the whole box). Returns the bits set, so the work is used.
 std::size_t occupancyOnly(const std::vector<ChunkVoxel>& voxels, std::vector<std::uint64_t>& rows) {
     constexpr int kEdge = 64;
-    rows.assign(kEdge * kEdge, 0);
+    rows.resize(kEdge * kEdge, 0);
     const glm::vec3 origin = voxels.front().position;
-    std::size_t set = 0;
-    for (const ChunkVoxel& voxel : voxels) {
+    const auto rowOf = [&](const ChunkVoxel& voxel, std::uint64_t& bit) -> std::uint64_t& {
         // Rounded by adding and taking away 1.5 × 2^23 (no library call): the cheapest rounding there is.
         const glm::vec3 steps = (voxel.position - origin) * (1.0f / kSize) + 12582912.0f;
         const glm::ivec3 cell = glm::ivec3(steps - 12582912.0f) + kEdge / 2;
-        std::uint64_t& row = rows[static_cast<std::size_t>(cell.y & (kEdge - 1)) * kEdge + static_cast<std::size_t>(cell.z & (kEdge - 1))];
-        const std::uint64_t bit = std::uint64_t(1) << (cell.x & (kEdge - 1));
+        bit = std::uint64_t(1) << (cell.x & (kEdge - 1));
+        return rows[static_cast<std::size_t>(cell.y & (kEdge - 1)) * kEdge + static_cast<std::size_t>(cell.z & (kEdge - 1))];
+    };
+    std::size_t set = 0;
+    std::uint64_t bit = 0;
+    for (const ChunkVoxel& voxel : voxels) {
+        std::uint64_t& row = rowOf(voxel, bit);
         set += (row & bit) == 0;
         row |= bit;
     }
+    for (const ChunkVoxel& voxel : voxels) rowOf(voxel, bit) = 0;
     return set;
 }
 
