@@ -1,4 +1,5 @@
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/ScreenSize.h"
 
 #include "app/autoplay/CourseReader.h"
 #include "app/autoplay/ShopBot.h"
@@ -37,8 +38,6 @@ bool runnerActive() {
     return player && player->isActiveAndEnabled() && input && input->IsStarted();
 }
 
-float screenWidth() { return static_cast<float>(std::max(1, engine::Input::screenWidth())); }
-float screenHeight() { return static_cast<float>(std::max(1, engine::Input::screenHeight())); }
 
 // Pixels of drag that move the boat's target by `worldDelta`.
 float dragFor(float worldDelta) {

@@ -1,4 +1,5 @@
 #include "app/autoplay/FightBot.h"
+#include "app/autoplay/ScreenSize.h"
 
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Projectiles/Projectile.h"
@@ -21,8 +22,6 @@ constexpr float kDegreesPerScreen = 0.55f * 80.0f; // the scope's yaw for a drag
 constexpr float kDragPerFrame = 60.0f;             // pixels: a quick but human drag
 constexpr float kOnTarget = 0.4f;                  // degrees
 
-float screenWidth() { return static_cast<float>(std::max(1, engine::Input::screenWidth())); }
-float screenHeight() { return static_cast<float>(std::max(1, engine::Input::screenHeight())); }
 
 // The scope's yaw and pitch that look from `from` at `to`.
 glm::vec2 anglesTowards(const glm::vec3& from, const glm::vec3& to) {

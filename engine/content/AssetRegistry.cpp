@@ -10,15 +10,15 @@
 namespace engine {
 namespace {
 
-struct Registry {
+struct Assets {
     std::map<std::type_index, std::function<std::shared_ptr<Asset>(const std::string&)>> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
 
-Registry& registry() {
+Assets& assets() {
     // The module's own asset types are there from the start, whatever the order of static set-up.
-    static Registry instance = [] {
-        Registry made;
+    static Assets instance = [] {
+        Assets made;
         made.loaders[typeid(TextAsset)] = [](const std::string& path) { return TextAsset::loadFile(path); };
         made.loaders[typeid(Template)] = [](const std::string& path) { return Template::loadFile(path); };
         return made;
@@ -34,12 +34,12 @@ std::string AssetRegistry::normalizePath(std::string_view path) {
     return std::string(path);
 }
 
-void AssetRegistry::addLoader(std::type_index type, AnyLoader loader) { registry().loaders[type] = std::move(loader); }
+void AssetRegistry::addLoader(std::type_index type, AnyLoader loader) { assets().loaders[type] = std::move(loader); }
 
-bool AssetRegistry::hasLoader(std::type_index type) { return registry().loaders.contains(type); }
+bool AssetRegistry::hasLoader(std::type_index type) { return assets().loaders.contains(type); }
 
 std::shared_ptr<Asset> AssetRegistry::tryLoad(std::type_index type, std::string_view path, std::string* error) {
-    Registry& all = registry();
+    Assets& all = assets();
     const std::string key = normalizePath(path);
     if (const auto cached = all.cache.find({type, key}); cached != all.cache.end()) return cached->second;
     const auto loader = all.loaders.find(type);
@@ -76,19 +76,19 @@ void AssetRegistry::insert(std::type_index type, std::string_view path, std::sha
     if (!asset) return;
     const std::string key = normalizePath(path);
     asset->path_ = key;
-    registry().cache[{type, key}] = std::move(asset);
+    assets().cache[{type, key}] = std::move(asset);
 }
 
 void AssetRegistry::release(std::string_view path) {
     const std::string key = normalizePath(path);
-    std::erase_if(registry().cache, [&](const auto& entry) { return entry.first.second == key; });
+    std::erase_if(assets().cache, [&](const auto& entry) { return entry.first.second == key; });
 }
 
 void AssetRegistry::releaseUnused() {
     // Releasing one asset can leave another unused (a template holding a text asset): repeat.
     for (bool released = true; released;) {
         released = false;
-        std::erase_if(registry().cache, [&](const auto& entry) {
+        std::erase_if(assets().cache, [&](const auto& entry) {
             const bool unused = entry.second.use_count() == 1;
             released = released || unused;
             return unused;
@@ -96,6 +96,6 @@ void AssetRegistry::releaseUnused() {
     }
 }
 
-void AssetRegistry::clearCache() { registry().cache.clear(); }
+void AssetRegistry::clearCache() { assets().cache.clear(); }
 
 } // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-struct Registry {
+struct Components {
     std::deque<ComponentType> types; // stable addresses
     std::map<std::string, const ComponentType*, std::less<>> byName;
     std::unordered_map<std::type_index, const ComponentType*> byType;
@@ -37,10 +37,10 @@ const TypeDescription& transformDescription() {
     return description;
 }
 
-Registry& registry() {
+Components& components() {
     // Transform is there from the start so "#id/Transform" works whatever the order of static set-up.
-    static Registry instance = [] {
-        Registry made;
+    static Components instance = [] {
+        Components made;
         made.addType(ComponentType("Transform", typeid(Transform), transformDescription(), nullptr,
                                    [](Component* component) -> void* { return dynamic_cast<Transform*>(component); }));
         return made;
@@ -59,12 +59,12 @@ std::string demangle(const char* name) {
 } // namespace
 
 bool ComponentRegistry::add(ComponentType type) {
-    registry().addType(std::move(type));
+    components().addType(std::move(type));
     return true;
 }
 
 bool ComponentRegistry::addRecord(std::string name, std::type_index, const TypeDescription& description) {
-    Registry& all = registry();
+    Components& all = components();
     if (all.records.contains(name)) {
         all.problems.push_back("record type '" + name + "' is registered twice");
         return false;
@@ -74,13 +74,13 @@ bool ComponentRegistry::addRecord(std::string name, std::type_index, const TypeD
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) {
-    const auto& byName = registry().byName;
+    const auto& byName = components().byName;
     const auto found = byName.find(name);
     return found == byName.end() ? nullptr : found->second;
 }
 
 const ComponentType* ComponentRegistry::find(std::type_index type) {
-    const auto& byType = registry().byType;
+    const auto& byType = components().byType;
     const auto found = byType.find(type);
     return found == byType.end() ? nullptr : found->second;
 }
@@ -100,17 +100,17 @@ std::string ComponentRegistry::labelOf(std::type_index type) {
 }
 
 const TypeDescription* ComponentRegistry::findRecord(std::string_view name) {
-    const auto& records = registry().records;
+    const auto& records = components().records;
     const auto found = records.find(name);
     return found == records.end() ? nullptr : found->second;
 }
 
 std::vector<std::string> ComponentRegistry::componentNames() {
     std::vector<std::string> names;
-    for (const auto& [name, type] : registry().byName) names.push_back(name);
+    for (const auto& [name, type] : components().byName) names.push_back(name);
     return names;
 }
 
-const std::vector<std::string>& ComponentRegistry::problems() { return registry().problems; }
+const std::vector<std::string>& ComponentRegistry::problems() { return components().problems; }
 
 } // namespace engine

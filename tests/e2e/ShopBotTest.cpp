@@ -1,4 +1,5 @@
 #include "../game/Project/CourseFixture.h"
+#include "support/QuietLevelManager.h"
 
 #include "app/autoplay/ShopBot.h"
 #include "Quirn/Flow/LevelManager.h"
@@ -8,12 +9,6 @@ namespace {
 
 using Quirn::Common::GameManager;
 using Quirn::Common::Resource;
-
-class QuietLevelManager : public Quirn::Common::LevelManager {
-public:
-    void GameStarted() override {}
-    engine::Routine LateStart() override { co_return; }
-};
 
 class ShopBotTest : public CourseFixture {
 protected:

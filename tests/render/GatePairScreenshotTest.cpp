@@ -1,5 +1,6 @@
 // The first money pair of the tutorial a moment before the boat meets it, at the phone's 540×960:
 // both numbers must read on their boards.
+#include "RenderFixture.h"
 #include "Project/Gates/Gate.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/Resource.h"
@@ -25,8 +26,9 @@
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+using engine::testing::kPhoneHeight;
+using engine::testing::kPhoneWidth;
+
 
 class GatePairScreenshot : public ::testing::Test {
 protected:
@@ -35,11 +37,11 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("wakefire-gate-shot-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         engine::DataFolder::set(folder);
-        engine::Input::setScreenSize(kWidth, kHeight);
+        engine::Input::setScreenSize(kPhoneWidth, kPhoneHeight);
         engine::Input::setTouches({});
         engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
         options.hidden = true;
         options.vsync = false;
         window = engine::Window::open(options);
@@ -74,10 +76,10 @@ protected:
     // The pixels of a gate's number that are not there when the number is hidden, around where it is drawn.
     int numberPixels(const engine::Bitmap& shown, const engine::Bitmap& hidden, const Gate& gate) const {
         const glm::vec3 at = engine::Camera::main()->worldToScreenPoint(gate.text->transform().position());
-        const int cx = static_cast<int>(at.x), cy = kHeight - static_cast<int>(at.y);
+        const int cx = static_cast<int>(at.x), cy = kPhoneHeight - static_cast<int>(at.y);
         int count = 0;
-        for (int y = std::max(0, cy - 40); y < std::min(kHeight, cy + 40); ++y)
-            for (int x = std::max(0, cx - 90); x < std::min(kWidth, cx + 90); ++x) {
+        for (int y = std::max(0, cy - 40); y < std::min(kPhoneHeight, cy + 40); ++y)
+            for (int x = std::max(0, cx - 90); x < std::min(kPhoneWidth, cx + 90); ++x) {
                 const std::uint8_t *p = shown.at(x, y), *q = hidden.at(x, y);
                 count += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 120;
             }
@@ -104,7 +106,7 @@ TEST_F(GatePairScreenshot, BothNumbersOfAGatePairReadOnTheirBoards) {
     ASSERT_NEAR(left->transform().position().z, right->transform().position().z, 0.01f);
 
     play(3.0);
-    feed.press(0, {kWidth * 0.5f, kHeight * 0.45f}); // start, and hold the middle: the shots pass between them
+    feed.press(0, {kPhoneWidth * 0.5f, kPhoneHeight * 0.45f}); // start, and hold the middle: the shots pass between them
     const float gateZ = left->transform().position().z;
     for (int i = 0; i < 60 * 30 && PlayerController::Instance()->transform().position().z < gateZ - 22.0f; ++i) play(1.0 / 60.0);
     const auto shown = render->renderToImage();

@@ -31,11 +31,12 @@
 
 namespace {
 
+using engine::testing::kPhoneHeight;
+using engine::testing::kPhoneWidth;
+
 using namespace Ludra::Race;
 using namespace Ludra::Race::UI;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 
 struct Box {
     int x0, y0, x1, y1; // pixels, top-left origin
@@ -49,8 +50,8 @@ Box screenBox(const engine::GameObject& object) {
     object.getComponent<engine::RectTransform>()->worldCorners(corners);
     const glm::vec2 low = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
     const glm::vec2 high = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
-    return {static_cast<int>(low.x), kHeight - static_cast<int>(high.y), static_cast<int>(high.x),
-            kHeight - static_cast<int>(low.y)};
+    return {static_cast<int>(low.x), kPhoneHeight - static_cast<int>(high.y), static_cast<int>(high.x),
+            kPhoneHeight - static_cast<int>(low.y)};
 }
 
 float luminance(const std::uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
@@ -71,11 +72,11 @@ class RaceScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Input::setScreenSize(kWidth, kHeight);
+        engine::Input::setScreenSize(kPhoneWidth, kPhoneHeight);
         engine::Input::setTouches({});
         engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = kPhoneWidth;
+        options.height = kPhoneHeight;
         options.hidden = true;
         options.vsync = false;
         window_ = engine::Window::open(options);
@@ -153,9 +154,9 @@ protected:
             const Box box = screenBox(label.gameObject());
             SCOPED_TRACE(label.gameObject().name() + " '" + label.text + "'");
             EXPECT_GE(box.x0, 0);
-            EXPECT_LE(box.x1, kWidth);
+            EXPECT_LE(box.x1, kPhoneWidth);
             EXPECT_GE(box.y0, 0);
-            EXPECT_LE(box.y1, kHeight);
+            EXPECT_LE(box.y1, kPhoneHeight);
             const float pixelHeight = label.fontSize * label.gameObject().transform().lossyScale().y;
             EXPECT_GE(pixelHeight, 18.0f) << "text under 18 px is hard to read on a phone";
             EXPECT_GT(contrast(shot, box), 90.0f) << "the letters stand out from their ground";
@@ -232,7 +233,7 @@ TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
     const engine::Bitmap shot = shoot("race_icon");
     expectLegible(shot, {&icon.timer, &icon.placement});
     const Box box = screenBox(icon.gameObject());
-    EXPECT_LT(box.y1, kHeight / 3) << "in the top part of the start screen, clear of the boat";
+    EXPECT_LT(box.y1, kPhoneHeight / 3) << "in the top part of the start screen, clear of the boat";
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 
 namespace engine::testing {
 
+// A phone's portrait screen, the size screenshots are judged at.
+constexpr int kPhoneWidth = 540;
+constexpr int kPhoneHeight = 960;
+
 // Real GL frames with no display: SDL's off-screen video driver on Mesa, read back from an off-screen
 // target. Every render test uses this one path so pixel comparisons stay reproducible. Skips when no
 // GL context can be made.

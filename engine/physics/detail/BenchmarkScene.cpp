@@ -74,7 +74,6 @@ std::unique_ptr<btConvexHullShape> hullOf(const std::vector<glm::vec3>& corners)
     return hull;
 }
 
-btTransform at(const glm::vec3& position) { return btTransform(btQuaternion::getIdentity(), toBullet(position)); }
 
 } // namespace
 
@@ -84,7 +83,7 @@ BulletReferenceScene::BulletReferenceScene(const BenchmarkLayout& layout) : part
     p.world.setForceUpdateAllAabbs(false);
 
     p.ground.setCollisionShape(&p.groundShape);
-    p.ground.setWorldTransform(at(layout.groundCenter));
+    p.ground.setWorldTransform(atPosition(layout.groundCenter));
     p.ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     p.world.addCollisionObject(&p.ground, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     p.ground.forceActivationState(ISLAND_SLEEPING);
@@ -93,7 +92,7 @@ BulletReferenceScene::BulletReferenceScene(const BenchmarkLayout& layout) : part
         p.triggerHulls.push_back(hullOf(layout.chunkCorners()));
         auto trigger = std::make_unique<btCollisionObject>();
         trigger->setCollisionShape(p.triggerHulls.back().get());
-        trigger->setWorldTransform(at(center));
+        trigger->setWorldTransform(atPosition(center));
         trigger->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         p.world.addCollisionObject(trigger.get(), btBroadphaseProxy::StaticFilter,
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -104,7 +103,7 @@ BulletReferenceScene::BulletReferenceScene(const BenchmarkLayout& layout) : part
     for (std::size_t i = 0; i < layout.shotStarts.size(); ++i) {
         auto shot = std::make_unique<btCollisionObject>();
         shot->setCollisionShape(&p.shotShape);
-        shot->setWorldTransform(at(layout.shotStarts[i]));
+        shot->setWorldTransform(atPosition(layout.shotStarts[i]));
         shot->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         shot->forceActivationState(DISABLE_DEACTIVATION);
         p.world.addCollisionObject(shot.get(), btBroadphaseProxy::KinematicFilter,
@@ -126,7 +125,7 @@ void BulletReferenceScene::step(float stepSeconds) {
     Parts& p = *parts_;
     const BenchmarkLayout& layout = p.layout;
     ++p.steps;
-    for (std::size_t i = 0; i < p.shots.size(); ++i) p.shots[i]->setWorldTransform(at(layout.shotPosition(i, p.steps, stepSeconds)));
+    for (std::size_t i = 0; i < p.shots.size(); ++i) p.shots[i]->setWorldTransform(atPosition(layout.shotPosition(i, p.steps, stepSeconds)));
 
     if (const int freed = layout.chunkFreedAt(p.steps); freed >= 0) {
         btCollisionObject& trigger = *p.chunkTriggers[static_cast<std::size_t>(freed)];

@@ -1,5 +1,7 @@
 #include "engine/physics/detail/BulletMath.h"
 
+#include <cmath>
+
 #include <LinearMath/btTransform.h>
 
 namespace engine::detail {
@@ -10,5 +12,12 @@ btTransform toBullet(const Pose& pose) { return btTransform(toBullet(pose.rotati
 glm::vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 glm::quat fromBullet(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 Pose fromBullet(const btTransform& transform) { return {fromBullet(transform.getOrigin()), fromBullet(transform.getRotation())}; }
+
+btTransform atPosition(const glm::vec3& position) { return btTransform(btQuaternion::getIdentity(), toBullet(position)); }
+
+float dampingFor(float drag, float stepSeconds) {
+    if (drag <= 0) return 0;
+    return 1.0f - std::pow(1.0f - drag * stepSeconds, 1.0f / stepSeconds);
+}
 
 } // namespace engine::detail

@@ -15,5 +15,10 @@ btTransform toBullet(const Pose& pose);
 glm::vec3 fromBullet(const btVector3& v);
 glm::quat fromBullet(const btQuaternion& q);
 Pose fromBullet(const btTransform& transform);
+// An unrotated transform at the position.
+btTransform atPosition(const glm::vec3& position);
+
+// Bullet's damping for the layer's drag, under which velocity shrinks by drag × step each step.
+float dampingFor(float drag, float stepSeconds);
 
 } // namespace engine::detail

@@ -16,12 +16,16 @@
 #include <cmath>
 
 namespace engine::detail {
-namespace {
 
-ObjectState* stateOf(const btBroadphaseProxy* proxy) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+ObjectState* stateOf(const btCollisionObject* object) {
     return object ? static_cast<ObjectState*>(object->getUserPointer()) : nullptr;
 }
+
+ObjectState* stateOf(const btBroadphaseProxy* proxy) {
+    return stateOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+namespace {
 
 // Every pair the broadphase finds goes through the scene's rules (layers, static-static, same body).
 struct PairFilter final : btOverlapFilterCallback {

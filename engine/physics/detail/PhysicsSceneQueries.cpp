@@ -19,12 +19,6 @@
 namespace engine::detail {
 namespace {
 
-const ObjectState* stateOf(const btCollisionObject* object) {
-    return object ? static_cast<const ObjectState*>(object->getUserPointer()) : nullptr;
-}
-const ObjectState* stateOf(const btBroadphaseProxy* proxy) {
-    return stateOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
 
 bool inMask(const ColliderState& state, LayerMask mask) {
     // The live layer: a query right after setLayer sees the new one.

@@ -19,10 +19,6 @@ namespace {
 // not flicker between enter and exit.
 constexpr float kContactOffset = 0.01f;
 
-ObjectState* stateOf(const btCollisionObject* object) {
-    return object ? static_cast<ObjectState*>(object->getUserPointer()) : nullptr;
-}
-
 bool meshChanged(const ColliderState& state) {
     if (const MeshFilter* filter = state.meshFilter.get(); filter && filter->changeCount() != state.meshFilterChange)
         return true;

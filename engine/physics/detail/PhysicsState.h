@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class btBroadphaseProxy;
 class btCollisionObject;
 class btRigidBody;
 class btCompoundShape;
@@ -106,5 +107,9 @@ struct BodyState {
     bool kinematic() const;
     bool interpolated() const;
 };
+
+// The state a Bullet object (or its broadphase proxy) belongs to; null for objects that are not ours.
+ObjectState* stateOf(const btCollisionObject* object);
+ObjectState* stateOf(const btBroadphaseProxy* proxy);
 
 } // namespace engine::detail

@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kShotTag = 1;
 
-float dampingFor(float drag, float stepSeconds) {
-    if (drag <= 0) return 0;
-    return 1.0f - std::pow(1.0f - drag * stepSeconds, 1.0f / stepSeconds);
-}
-
-btTransform at(const glm::vec3& position) { return btTransform(btQuaternion::getIdentity(), toBullet(position)); }
 
 // The triggers a shot crosses between two poses.
 struct CrossedTriggers final : btCollisionWorld::ConvexResultCallback {
@@ -93,7 +87,7 @@ RawFightScene::RawFightScene(const FightLayout& layout, float stepSeconds)
     const int dynamicOnly = btBroadphaseProxy::DefaultFilter;
 
     p.floor.setCollisionShape(&p.floorShape);
-    p.floor.setWorldTransform(at(layout.floorCenter));
+    p.floor.setWorldTransform(atPosition(layout.floorCenter));
     p.floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     p.floor.setFriction(layout.friction);
     p.world.addCollisionObject(&p.floor, btBroadphaseProxy::StaticFilter, dynamicOnly);
@@ -103,7 +97,7 @@ RawFightScene::RawFightScene(const FightLayout& layout, float stepSeconds)
     for (const glm::vec3& offset : layout.chunkOffsets) {
         auto chunk = std::make_unique<btCollisionObject>();
         chunk->setCollisionShape(&p.chunkShape);
-        chunk->setWorldTransform(at(layout.monsterCenter + offset));
+        chunk->setWorldTransform(atPosition(layout.monsterCenter + offset));
         chunk->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         chunk->forceActivationState(DISABLE_DEACTIVATION);
         p.world.addCollisionObject(chunk.get(), btBroadphaseProxy::KinematicFilter, dynamicOnly);
@@ -114,7 +108,7 @@ RawFightScene::RawFightScene(const FightLayout& layout, float stepSeconds)
     p.boxShape.calculateLocalInertia(layout.boxMass, inertia);
     for (const glm::vec3& start : layout.boxStarts) {
         btRigidBody::btRigidBodyConstructionInfo info(layout.boxMass, nullptr, &p.boxShape, inertia);
-        info.m_startWorldTransform = at(start);
+        info.m_startWorldTransform = atPosition(start);
         auto box = std::make_unique<btRigidBody>(info);
         box->setFriction(layout.friction);
         box->setDamping(0, dampingFor(layout.angularDrag, stepSeconds));
@@ -126,7 +120,7 @@ RawFightScene::RawFightScene(const FightLayout& layout, float stepSeconds)
     p.shotShape.calculateLocalInertia(1.0f, inertia);
     for (const glm::vec3& start : layout.shotStarts) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &p.shotShape, inertia);
-        info.m_startWorldTransform = at(start);
+        info.m_startWorldTransform = atPosition(start);
         auto shot = std::make_unique<btRigidBody>(info);
         shot->setUserIndex(kShotTag);
         shot->setFriction(layout.friction);
@@ -153,7 +147,7 @@ void RawFightScene::step() {
     ++p.steps;
     for (std::size_t i = 0; i < p.shots.size(); ++i) {
         btRigidBody& shot = *p.shots[i];
-        const btTransform pose = at(layout.shotPosition(i, p.steps, p.stepSeconds));
+        const btTransform pose = atPosition(layout.shotPosition(i, p.steps, p.stepSeconds));
         shot.setWorldTransform(pose);
         shot.setInterpolationWorldTransform(pose);
         shot.activate(true);

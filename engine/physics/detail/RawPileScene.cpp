@@ -9,16 +9,6 @@
 #include <cmath>
 
 namespace engine::detail {
-namespace {
-
-// Drag as the layer applies it: velocity shrinks by drag × step each step.
-float dampingFor(float drag, float stepSeconds) {
-    if (drag <= 0) return 0;
-    return 1.0f - std::pow(1.0f - drag * stepSeconds, 1.0f / stepSeconds);
-}
-
-} // namespace
-
 PileLayout PileLayout::columns(int side, int height, float drop) {
     PileLayout layout;
     const float pitch = layout.boxSize.x * 1.1f; // apart: boxes touch only the ones above and below

@@ -8,7 +8,7 @@ using namespace engine::testing;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kSweepStep = 0.02f;
 
 // Moves its object by a fixed speed, each frame (as the fight's projectiles fly) or each physics step.
 class Mover : public Component {
@@ -18,7 +18,7 @@ public:
         if (perFrame_) transform().translate(velocity_ * world().clock().deltaTime, Space::World);
     }
     void onPhysicsStep() override {
-        if (!perFrame_) transform().translate(velocity_ * kStep, Space::World);
+        if (!perFrame_) transform().translate(velocity_ * kSweepStep, Space::World);
     }
 
 private:

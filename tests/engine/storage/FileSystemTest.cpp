@@ -18,10 +18,7 @@ using storage_test::TempFolder;
 
 namespace {
 
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using storage_test::writeFile;
 
 std::string binarySample() {
     std::string bytes;

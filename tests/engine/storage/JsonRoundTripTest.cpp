@@ -2,6 +2,8 @@
 #include "engine/storage/JsonReader.h"
 #include "engine/storage/JsonWriter.h"
 
+#include "support/FloatBits.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -18,8 +20,7 @@ using engine::JsonWriter;
 
 namespace {
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+using test_support::bitsOf;
 
 float floatFromText(const std::string& text) {
     std::string error;

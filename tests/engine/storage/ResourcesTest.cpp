@@ -13,10 +13,7 @@ using storage_test::TempFolder;
 
 namespace {
 
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using storage_test::writeFile;
 
 // Points Resources at a temporary content folder for one test.
 class ResourcesTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 
+#include "support/FloatBits.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,7 +26,7 @@ using storage_test::TempFolder;
 
 namespace {
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+using test_support::bitsOf;
 
 std::string integrityCheck(const std::filesystem::path& file) {
     sqlite3* database = nullptr;

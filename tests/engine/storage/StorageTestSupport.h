@@ -5,12 +5,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace storage_test {
+
+// Writes the bytes as the file's whole content, making its folder first.
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 // A fresh folder under the system temp folder, removed with everything in it at the end of the test.
 class TempFolder {

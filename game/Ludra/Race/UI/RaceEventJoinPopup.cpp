@@ -26,24 +26,14 @@ void RaceEventJoinPopup::describe(engine::Fields<RaceEventJoinPopup>& f) {
 }
 
 void RaceEventJoinPopup::Setup(std::shared_ptr<RaceEvent> race) {
-    _currentRaceEvent = std::move(race);
-    const RaceEventData* definition = _currentRaceEvent ? _currentRaceEvent->CurrentRaceData() : nullptr;
+    const RaceEventData* definition = TakeRace(std::move(race), titleLabel, descriptionLabel, rewardWidget);
     if (definition == nullptr) {
         return;
-    }
-    if (titleLabel) {
-        titleLabel->setText(definition->Title);
-    }
-    if (descriptionLabel) {
-        descriptionLabel->setText(definition->Description(_currentRaceEvent->LevelPlayer()));
     }
     if (imagePopup) {
         if (auto picture = RaceSprites::Load(definition->ImagePopup)) {
             imagePopup->sprite = picture;
         }
-    }
-    if (rewardWidget) {
-        rewardWidget->Setup(*definition);
     }
     // How long the race will run once joined, not how long the offer stays open.
     timeToJoin = static_cast<float>(definition->TimeToCompleteInMinutes) * 60.0f;

@@ -1,8 +1,11 @@
 #include "Ludra/Race/UI/RaceEventPopup.h"
 
 #include "Ludra/Race/RaceController.h"
+#include "Ludra/Race/RaceEvent.h"
+#include "Ludra/Race/UI/RewardWidget.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace Ludra::Race::UI {
 
@@ -27,6 +30,26 @@ void RaceEventPopup::Hide() {
     if (close) {
         close();
     }
+}
+
+const RaceEventData* RaceEventPopup::TakeRace(std::shared_ptr<RaceEvent> race, const engine::Ref<engine::Text>& title,
+                                              const engine::Ref<engine::Text>& description,
+                                              const engine::Ref<RewardWidget>& rewards) {
+    _currentRaceEvent = std::move(race);
+    const RaceEventData* definition = _currentRaceEvent ? _currentRaceEvent->CurrentRaceData() : nullptr;
+    if (definition == nullptr) {
+        return nullptr;
+    }
+    if (title) {
+        title->setText(definition->Title);
+    }
+    if (description) {
+        description->setText(definition->Description(_currentRaceEvent->LevelPlayer()));
+    }
+    if (rewards) {
+        rewards->Setup(*definition);
+    }
+    return definition;
 }
 
 bool RaceEventPopup::IsShown() const { return gameObject().activeInHierarchy(); }

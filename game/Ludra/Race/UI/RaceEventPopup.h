@@ -7,12 +7,19 @@
 #include <functional>
 #include <memory>
 
+namespace engine {
+class Text;
+}
+
 namespace Ludra::Race {
 class RaceController;
 class RaceEvent;
+class RaceEventData;
 } // namespace Ludra::Race
 
 namespace Ludra::Race::UI {
+
+class RewardWidget;
 
 class RaceEventPopup : public engine::Component {
 public:
@@ -33,6 +40,10 @@ public:
 protected:
     // A screen starts hidden.
     void onCreate() override;
+    // Keeps the race and shows its title, description and rewards in whichever of the widgets the
+    // screen has. Returns the race's definition, or null (and shows nothing) when it has none.
+    const RaceEventData* TakeRace(std::shared_ptr<RaceEvent> race, const engine::Ref<engine::Text>& title,
+                                  const engine::Ref<engine::Text>& description, const engine::Ref<RewardWidget>& rewards);
 
     std::shared_ptr<RaceEvent> _currentRaceEvent;
     engine::Ref<RaceController> _raceController;

@@ -29,19 +29,8 @@ void RaceEventProgressPopup::describe(engine::Fields<RaceEventProgressPopup>& f)
 }
 
 void RaceEventProgressPopup::Setup(std::shared_ptr<RaceEvent> race) {
-    _currentRaceEvent = std::move(race);
-    const RaceEventData* definition = _currentRaceEvent ? _currentRaceEvent->CurrentRaceData() : nullptr;
-    if (definition == nullptr) {
+    if (TakeRace(std::move(race), titleLabel, descriptionLabel, _rewardWidget) == nullptr) {
         return;
-    }
-    if (titleLabel) {
-        titleLabel->setText(definition->Title);
-    }
-    if (descriptionLabel) {
-        descriptionLabel->setText(definition->Description(_currentRaceEvent->LevelPlayer()));
-    }
-    if (_rewardWidget) {
-        _rewardWidget->Setup(*definition);
     }
     _init = true;
 }

@@ -3,6 +3,7 @@
 // builder whose stock document is a wall of chunks standing on an anchoring band, and scene loads
 // that only record their names.
 #include "LevelEnd/Monster/Chunk.h"
+#include "support/QuietLevelManager.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
 #include "LevelEnd/Monster/VoxelizedMesh.h"
@@ -48,13 +49,6 @@ constexpr float kPitch = 0.88f;
 constexpr float kChunkSide = 3 * kPitch;
 constexpr double kFrame = 1.0 / 60;
 inline const glm::vec2 kSkin{0.15625f, 0.90625f};
-
-// The real level manager without its display and mask.
-class QuietLevelManager : public Quirn::Common::LevelManager {
-public:
-    void GameStarted() override {}
-    engine::Routine LateStart() override { co_return; }
-};
 
 // Any scene name exists and builds nothing; the loads are remembered.
 class RecordingScenes : public engine::SceneSource {

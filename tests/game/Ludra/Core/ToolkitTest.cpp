@@ -20,11 +20,11 @@ using namespace Ludra::Core;
 
 namespace {
 
-constexpr double kFrame = 0.05;
+constexpr double kTick = 0.05;
 
 void runFrames(engine::World& world, int frames) {
     for (int i = 0; i < frames; ++i) {
-        world.frame(kFrame);
+        world.frame(kTick);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(CurveTweens, ALoopingScaleTweenNeverReachesItsEndAndAnInactiveOneDoesNotSta
     looping.PlayTween();
     float largest = 0.0f;
     for (int i = 0; i < 60; ++i) {
-        world.frame(kFrame);
+        world.frame(kTick);
         largest = std::max(largest, looping.transform().localScale().x);
         EXPECT_TRUE(looping.IsPlaying());
     }
@@ -134,17 +134,17 @@ TEST(Billboard, FacesTheWayTheMetaCameraLooksOnceTheCameraExists) {
     engine::World world;
     auto& marker = world.createObject("Marker");
     marker.addComponent<Billboard>();
-    world.frame(kFrame);
+    world.frame(kTick);
     EXPECT_NEAR(marker.transform().forward().z, 1.0f, 1e-5f);
 
     auto& camera = world.createObject("Camera");
     camera.setTag("MetaCamera");
     camera.transform().setForward({1, 0, 0});
-    world.frame(kFrame); // found this frame, turned from the next
-    world.frame(kFrame);
+    world.frame(kTick); // found this frame, turned from the next
+    world.frame(kTick);
     EXPECT_NEAR(marker.transform().forward().x, 1.0f, 1e-5f);
     camera.transform().setForward({0, 0, -1});
-    world.frame(kFrame);
+    world.frame(kTick);
     EXPECT_NEAR(marker.transform().forward().z, -1.0f, 1e-5f);
 }
 
@@ -171,7 +171,7 @@ TEST(DontDestroy, KeepsItsObjectThroughASceneLoad) {
     engine::Ref<engine::GameObject> sceneObject(engine::GameObject::find("A-object"));
 
     ASSERT_TRUE(world.loadSceneNow("B"));
-    world.frame(kFrame);
+    world.frame(kTick);
 
     EXPECT_TRUE(keptRef);
     EXPECT_FALSE(sceneObject);

@@ -1,4 +1,5 @@
 #include "../CourseFixture.h"
+#include "support/QuietLevelManager.h"
 
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/Resource.h"
@@ -11,12 +12,6 @@ namespace {
 
 using Quirn::Common::GameManager;
 using Quirn::Common::Resource;
-
-class QuietLevelManager : public Quirn::Common::LevelManager {
-public:
-    void GameStarted() override {}
-    engine::Routine LateStart() override { co_return; }
-};
 
 class StartMoneyShop : public CourseFixture {
 protected:

@@ -1,4 +1,5 @@
 #include "Quirn/Coins/CoinsManager.h"
+#include "support/QuietLevelManager.h"
 
 #include "Quirn/State/GameManager.h"
 #include "Quirn/Flow/LevelManager.h"
@@ -21,13 +22,6 @@ using Quirn::Common::CoinsManager;
 using Quirn::Common::GameManager;
 using Quirn::Common::LevelManager;
 using Quirn::Common::Resource;
-
-// The real level manager without its display and mask (this scene has no UI).
-class QuietLevelManager : public LevelManager {
-public:
-    void GameStarted() override {}
-    engine::Routine LateStart() override { co_return; }
-};
 
 std::shared_ptr<engine::Template> parseTemplate(const std::string& text) {
     engine::ErrorContext errors(engine::ReadMode::Strict, "coins-test.json");

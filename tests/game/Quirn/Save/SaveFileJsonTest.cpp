@@ -2,6 +2,8 @@
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 
+#include "support/FloatBits.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,7 +15,7 @@
 namespace Quirn::Common {
 namespace {
 
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+using test_support::sameBits;
 
 float fromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 

@@ -5,6 +5,8 @@
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 
+#include "support/FloatBits.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -328,7 +330,7 @@ TEST(SaveFileReader, TellsAnotherRootFromACorruptFile) {
     }
 }
 
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+using test_support::sameBits;
 
 TEST(SaveFileReader, PlayerRoundTripsEveryField) {
     PlayerData grown("a", 1.0f, 2, 3, 4, 5, {1.5f, -2.0f, 3.25f});
