@@ -23,6 +23,7 @@ struct AppOptions {
     bool autoplay = false;
     int levels = -1;           // autoplay: stop after this many levels
     std::string reportFile;
+    std::string statsFile;     // what the run cost: frame times, draw calls
     std::string screenshotFile;
     long screenshotFrame = -1;
     std::map<std::string, int> remoteValues;

@@ -50,6 +50,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
     app.add_option("--levels", o.levels, "Autoplay: stop after N levels");
     app.add_option("--report", o.reportFile, "Write what happened, one JSON object per level");
+    app.add_option("--stats", o.statsFile, "Write what the run cost: frame times, draw calls (JSON)");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --at-frame");
     app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot");
     app.add_option("--remote", remotes, "Remote configuration value KEY=VALUE (integer)");

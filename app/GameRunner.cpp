@@ -1,4 +1,5 @@
 #include "GameRunner.h"
+#include "RunStats.h"
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/RaceBot.h"
@@ -22,7 +23,9 @@
 #include "engine/storage/DataFolderLock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -103,9 +106,15 @@ int runGame(const wakefire::AppOptions& options) {
 
     bool screenshotFailed = false;
     bool sceneFailed = false;
+    std::optional<RunStats> stats;
+    if (!options.statsFile.empty()) stats.emplace();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!driver->beginFrame()) break;
+        const auto frameStart = std::chrono::steady_clock::now();
         world.frame(driver->deltaSeconds());
+        if (stats)
+            stats->observeFrame(world, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(),
+                                driver->deltaSeconds());
         engine::UtcClock::advanceRun(driver->deltaSeconds());
         report.observeFrame(world);
         // A headless run is a test of the content: a scene that failed to load fails it.
@@ -120,8 +129,9 @@ int runGame(const wakefire::AppOptions& options) {
         driver->endFrame();
     }
     const bool reportWritten = options.reportFile.empty() || report.write(options.reportFile);
+    const bool statsWritten = !stats || stats->write(options.statsFile);
     engine::PublishingSdk::uninstall();
     // A run asked for a file it could not write has failed, whatever else it did.
     if (sceneFailed) return 4;
-    return reportWritten && !screenshotFailed ? 0 : 1;
+    return reportWritten && statsWritten && !screenshotFailed ? 0 : 1;
 }

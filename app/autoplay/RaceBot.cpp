@@ -83,10 +83,12 @@ bool RaceBot::drive(double time, engine::TouchFeed& feed) {
         fingerDown_ = false;
         return true;
     }
+    if (time < lookAgainAt_) return false;
     bool busy = false;
     engine::GameObject* target = nextTarget(busy);
     if (!target) {
         actAt_.reset();
+        if (!busy) lookAgainAt_ = time + kGlance;
         return busy;
     }
     if (!actAt_) actAt_ = time + rng_.range(0.4f, 1.1f);

@@ -33,8 +33,13 @@ private:
     engine::GameObject* nextTarget(bool& busy);
     void tap(double time, engine::TouchFeed& feed, engine::GameObject& target);
 
+    // With nothing to do it looks at the screen again only after a glance: finding the race's screens
+    // means visiting every object, and a fight scene holds thousands.
+    static constexpr double kGlance = 0.25;
+
     engine::Rng rng_;
     std::optional<double> actAt_; // when the pending tap goes in (a player needs a moment to read)
+    double lookAgainAt_ = 0;
     bool fingerDown_ = false;
     glm::vec2 fingerAt_{0.0f};
     int joins_ = 0;

@@ -1,7 +1,11 @@
 #include "app/autoplay/RunReport.h"
 
+#include "LevelEnd/BoatHealth/BoatHealth.h"
+#include "LevelEnd/BoatHealth/Revive.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Reward/FinishUI.h"
+#include "LevelEnd/Reward/MultiplyLevelEndMoney.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Finish/LevelEndCube.h"
@@ -156,8 +160,41 @@ void RunReport::listenToTheFinishAndTheFight() {
         if (Level* level = current()) ++level->shots;
     });
     listen(Projectile::hitEvent, [this](int) { countFigure("fightHits"); });
+    listenToTheFightsEnd();
+}
+
+// How the fight ended, the boat's health, revives and the multiplied reward. The ending names the
+// strongest thing that happened: a collapse beats surviving the fight, and a boat that sank and was
+// not revived ends the level "sunk".
+void RunReport::listenToTheFightsEnd() {
     listen(SniperController::fightOverEvent, [this](bool won) {
-        if (Level* level = current()) level->figures.set("ending", won ? "won" : "lost");
+        if (Level* level = current(); level && won && !level->figures.find("collapses")) level->figures.set("ending", "won");
+    });
+    listen(Monster::monsterDestroyedEvent, [this] {
+        if (Level* level = current()) level->figures.set("ending", "collapsed");
+    });
+    listen(BoatHealth::killEvent, [this] {
+        if (Level* level = current()) level->figures.set("ending", "sunk");
+    });
+    listen(BoatHealth::healthChangedEvent, [this](int health, int maxHealth) {
+        Level* level = current();
+        if (!level) return;
+        level->figures.set("boatHealthEnd", std::max(health, 0));
+        level->figures.set("boatHealthMax", maxHealth);
+    });
+    listen(Revive::reviveEvent, [this] {
+        countFigure("revives");
+        if (Level* level = current()) level->figures.set("ending", "revived"); // until the fight ends again
+    });
+    listen(MultiplyLevelEndMoney::multipliedEvent, [this](float multiplier, float levelMoney, float extra) {
+        Level* level = current();
+        if (!level) return;
+        level->figures.set("multiplier", multiplier);
+        level->figures.set("levelMoney", levelMoney);
+        level->figures.set("multipliedExtra", extra);
+    });
+    listen(FinishUI::levelLeftEvent, [this](const std::string& screen) {
+        if (Level* level = current()) level->figures.set("endScreen", screen);
     });
 }
 

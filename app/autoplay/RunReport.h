@@ -63,6 +63,7 @@ private:
     void listenToTheRunner();
     void listenToTheMonster();
     void listenToTheFinishAndTheFight();
+    void listenToTheFightsEnd();
     void countFigure(std::string_view name);
     // The level in progress, or nullptr between levels (events outside a level are not counted).
     Level* current();

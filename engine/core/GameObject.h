@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -51,13 +52,13 @@ public:
 
     template <class T> T* getComponent() const {
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyQueued_) return match;
+            if (auto* match = componentCast<T>(component.get()); match && !component->destroyQueued_) return match;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyQueued_)
+            if (auto* match = componentCast<T>(component.get()); match && !component->destroyQueued_)
                 found.push_back(match);
         return found;
     }

@@ -15,6 +15,13 @@ void FinishCrash::describe(engine::Fields<FinishCrash>& f) {
 
 void FinishCrash::onCreate() { LevelEndCube::killEvent.add(this, &FinishCrash::Crashed); }
 
+void FinishCrash::StandDown() {
+    _stoodDown = true;
+    _leaving = true;
+    stopAllRoutines();
+    if (banner) banner->setActive(false);
+}
+
 void FinishCrash::Crashed() {
     if (_leaving) return;
     _leaving = true;

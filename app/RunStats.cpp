@@ -1,0 +1,92 @@
+#include "RunStats.h"
+
+#include "LevelEnd/Sniper/SniperController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/JsonWriter.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+bool fighting() {
+    const SniperController* sniper = engine::findObjectOfType<SniperController>();
+    return sniper && sniper->State() != SniperStates::Idle;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+} // namespace
+
+void RunStats::observeFrame(const engine::World& world, double frameSeconds, double gameSeconds) {
+    add(all_, world, frameSeconds, gameSeconds);
+    if (fighting()) add(fight_, world, frameSeconds, gameSeconds);
+}
+
+void RunStats::add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds) {
+    phase.frameMilliseconds.push_back(frameSeconds * 1000.0);
+    phase.gameSeconds += gameSeconds;
+    const auto* renderer = world.system<engine::RenderSystem>();
+    if (!renderer || !renderer->hasGpu()) return;
+    const engine::RenderStats& drawn = renderer->stats();
+    ++phase.drawnFrames;
+    phase.drawCalls += drawn.drawCalls;
+    phase.mostDrawCalls = std::max(phase.mostDrawCalls, drawn.drawCalls);
+    phase.mostTriangles = std::max(phase.mostTriangles, drawn.triangles);
+}
+
+void RunStats::writePhase(engine::JsonWriter& out, const Phase& phase) {
+    const auto& ms = phase.frameMilliseconds;
+    const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
+    out.beginObject();
+    out.key("frames").value(ms.size());
+    out.key("gameSeconds").value(phase.gameSeconds);
+    out.key("frameMs").beginObject();
+    out.key("mean").value(ms.empty() ? 0.0 : total / static_cast<double>(ms.size()));
+    out.key("p50").value(percentile(ms, 0.5));
+    out.key("p99").value(percentile(ms, 0.99));
+    out.key("max").value(ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    out.endObject();
+    if (phase.drawnFrames > 0) {
+        out.key("drawCalls").beginObject();
+        out.key("mean").value(static_cast<double>(phase.drawCalls) / static_cast<double>(phase.drawnFrames));
+        out.key("max").value(phase.mostDrawCalls);
+        out.endObject();
+        out.key("mostTriangles").value(phase.mostTriangles);
+    }
+    out.endObject();
+}
+
+std::string RunStats::toJson() const {
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    engine::JsonWriter out;
+    out.beginObject();
+    out.key("wallSeconds").value(wallSeconds);
+    out.key("gameSeconds").value(all_.gameSeconds);
+    out.key("timesRealTime").value(wallSeconds > 0 ? all_.gameSeconds / wallSeconds : 0.0);
+    out.key("run");
+    writePhase(out, all_);
+    out.key("fight");
+    writePhase(out, fight_);
+    out.endObject();
+    return out.take();
+}
+
+bool RunStats::write(const std::string& path) const {
+    try {
+        engine::FileSystem::replaceAtomically(path, toJson() + "\n");
+        return true;
+    } catch (const std::exception& failure) {
+        engine::log::error("Run stats {}: {}", path, failure.what());
+        return false;
+    }
+}

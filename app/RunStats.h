@@ -1,0 +1,38 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class JsonWriter;
+class World;
+} // namespace engine
+
+// What a run cost (--stats FILE): game time against wall time, the time of each frame (the world's
+// update and, with a window, its drawing), and the draw calls and triangles of the frames drawn. The
+// figures are kept for the whole run and for the fight's frames (a sniper past its idle state).
+class RunStats {
+public:
+    // Once per frame, after the world's frame, with the wall seconds that frame took.
+    void observeFrame(const engine::World& world, double frameSeconds, double gameSeconds);
+    // One JSON object; false (logged) when the file cannot be written.
+    bool write(const std::string& path) const;
+
+private:
+    struct Phase {
+        std::vector<double> frameMilliseconds;
+        double gameSeconds = 0;
+        std::int64_t drawnFrames = 0;
+        std::int64_t drawCalls = 0;
+        int mostDrawCalls = 0;
+        std::int64_t mostTriangles = 0;
+    };
+    static void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds);
+    static void writePhase(engine::JsonWriter& out, const Phase& phase);
+    std::string toJson() const;
+
+    Phase all_;
+    Phase fight_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
