@@ -410,6 +410,7 @@ void BM_G3_WholeBuild_50kVoxels(benchmark::State& state) {
 BENCHMARK(BM_G3_WholeBuild_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The real builder in a world with physics: how long its longest frame takes (goal ≤ 8 ms).
+constexpr int kFramesAfterBuild = 10;
 void builderFrames(benchmark::State& state, const std::string& document) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wakefire-bench-monster";
     engine::DataFolder::set(folder);
@@ -438,7 +439,10 @@ void builderFrames(benchmark::State& state, const std::string& document) {
         Quirn::Common::GameManager::Instance()->_monster = &entry;
         longest = 0;
         frames = 0;
-        while (engine::GameObject::find("Setup") && frames < 2000) {
+        // The builder is gone once the monster stands; the frames after it, where the chunks are
+        // combined into batches, count too.
+        int after = 0;
+        while ((engine::GameObject::find("Setup") || ++after <= kFramesAfterBuild) && frames < 2000) {
             const auto start = std::chrono::steady_clock::now();
             world.frame(1.0 / 60);
             longest = std::max(longest, seconds(std::chrono::steady_clock::now() - start));

@@ -5,8 +5,10 @@
 //   every iteration; each figure is the median of its batches):
 //   G2  VoxelChunkMesher against a naive mesher (24 vertices and 36 indices per voxel, reused
 //       buffers): speed ratio naive / ours (goal ≥ 2) and vertex fraction ours / naive (goal ≤ 0.25),
-//       on compact, hollow and noisy chunks of 27, 250 and 1,000 voxels;
-//   G4  the same builds against a memcpy of the bytes they write: time ratio ours / memcpy (goal ≤ 3).
+//       on compact, hollow and noisy chunks of 27, 250 and 1,000 voxels (and the least fraction any
+//       layout with one vertex per corner could reach);
+//   G4  the same builds against a memcpy of the bytes they write: time ratio ours / memcpy (goal ≤ 3);
+//       beside it, the least any mesher must do (read the cubes, mark their cells) against that memcpy.
 #include "engine/storage/Resources.h"
 #include "engine/voxel/VoxelChunkMesher.h"
 #include "engine/voxel/VoxelDocument.h"
@@ -15,9 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <tuple>
@@ -172,26 +176,60 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Runs each side `repeat` times per batch, alternating batches, and reports both medians per call.
-template <class Ours, class Reference>
-std::pair<double, double> alternate(benchmark::State& state, int repeat, Ours&& ours, Reference&& reference) {
-    std::vector<double> oursTimes, referenceTimes;
+// Runs each side `repeat` times per batch, the sides in turn within every iteration, and reports
+// each side's median per call.
+template <class... Sides>
+std::array<double, sizeof...(Sides)> alternate(benchmark::State& state, int repeat, Sides&&... sides) {
+    std::array<std::vector<double>, sizeof...(Sides)> times;
     const auto time = [repeat](auto&& call) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < repeat; ++i) call();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
     };
     for (auto _ : state) {
-        oursTimes.push_back(time(ours));
-        referenceTimes.push_back(time(reference));
+        std::size_t side = 0;
+        ((times[side++].push_back(time(sides))), ...);
     }
-    return {median(oursTimes), median(referenceTimes)};
+    std::array<double, sizeof...(Sides)> medians;
+    for (std::size_t side = 0; side < medians.size(); ++side) medians[side] = median(times[side]);
+    return medians;
+}
+
+// The least a mesher does before it writes anything: every cube's cell on the lattice (rounded from
+// its centre) marked in a row of bits, in a box of at most 64 a side (the rows it marked are cleared
+// again, rather than the whole box). Returns the bits set, so the work is used.
+std::size_t occupancyOnly(const std::vector<ChunkVoxel>& voxels, std::vector<std::uint64_t>& rows) {
+    constexpr int kEdge = 64;
+    rows.resize(kEdge * kEdge, 0);
+    const glm::vec3 origin = voxels.front().position;
+    const auto rowOf = [&](const ChunkVoxel& voxel, std::uint64_t& bit) -> std::uint64_t& {
+        // Rounded by adding and taking away 1.5 × 2^23 (no library call): the cheapest rounding there is.
+        const glm::vec3 steps = (voxel.position - origin) * (1.0f / kSize) + 12582912.0f;
+        const glm::ivec3 cell = glm::ivec3(steps - 12582912.0f) + kEdge / 2;
+        bit = std::uint64_t(1) << (cell.x & (kEdge - 1));
+        return rows[static_cast<std::size_t>(cell.y & (kEdge - 1)) * kEdge + static_cast<std::size_t>(cell.z & (kEdge - 1))];
+    };
+    std::size_t set = 0;
+    std::uint64_t bit = 0;
+    for (const ChunkVoxel& voxel : voxels) {
+        std::uint64_t& row = rowOf(voxel, bit);
+        set += (row & bit) == 0;
+        row |= bit;
+    }
+    for (const ChunkVoxel& voxel : voxels) rowOf(voxel, bit) = 0;
+    return set;
 }
 
 // Enough calls per batch that a batch takes tens of microseconds.
 int repeatFor(int voxels) { return std::max(4, 40'000 / voxels); }
 
 using ChunkMaker = std::vector<ChunkVoxel> (*)(int);
+
+std::size_t distinctPositions(const Mesh& mesh) {
+    std::set<std::tuple<float, float, float>> positions;
+    for (const glm::vec3& position : mesh.vertices) positions.insert({position.x, position.y, position.z});
+    return positions.size();
+}
 
 void BM_G2_ChunkMesh(benchmark::State& state, ChunkMaker make) {
     const int size = static_cast<int>(state.range(0));
@@ -209,6 +247,9 @@ void BM_G2_ChunkMesh(benchmark::State& state, ChunkMaker make) {
     state.counters["vertex_fraction"] = double(ours.vertexCount()) / double(naive.vertexCount());
     state.counters["vertex_goal"] = 0.25;
     state.counters["voxels"] = static_cast<double>(voxels.size());
+    // The floor for any layout with a vertex per corner: the distinct corner positions of our quads.
+    // Where it is above the goal, sharing vertices (even ignoring normals and colours) cannot meet it.
+    state.counters["corner_floor_fraction"] = double(distinctPositions(ours)) / double(naive.vertexCount());
 }
 BENCHMARK_CAPTURE(BM_G2_ChunkMesh, compact, compactChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_G2_ChunkMesh, hollow, hollowChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -222,17 +263,23 @@ void BM_G4_ChunkMeshVersusMemcpy(benchmark::State& state, ChunkMaker make) {
     mesher.build(voxels, ours);
     const std::size_t bytes = bytesOf(ours);
     std::vector<char> from(bytes, 1), to(bytes, 0);
-    const auto [oursTime, copyTime] = alternate(
+    std::vector<std::uint64_t> rows;
+    const auto [oursTime, copyTime, readTime] = alternate(
         state, repeatFor(size), [&] { mesher.build(voxels, ours); },
         [&] {
             std::memcpy(to.data(), from.data(), bytes);
             benchmark::ClobberMemory();
-        });
+        },
+        [&] { benchmark::DoNotOptimize(occupancyOnly(voxels, rows)); });
     state.counters["ours_us"] = oursTime * 1e6;
     state.counters["memcpy_us"] = copyTime * 1e6;
     state.counters["ratio"] = oursTime / copyTime;
     state.counters["goal"] = 3;
     state.counters["bytes"] = static_cast<double>(bytes);
+    // What any mesher of these cubes must at least do, read them and mark their cells, against the
+    // same memcpy: above 3, the goal cannot be met whatever the meshing costs.
+    state.counters["read_only_us"] = readTime * 1e6;
+    state.counters["read_only_ratio"] = readTime / copyTime;
 }
 BENCHMARK_CAPTURE(BM_G4_ChunkMeshVersusMemcpy, compact, compactChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_G4_ChunkMeshVersusMemcpy, hollow, hollowChunk)->Arg(27)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);

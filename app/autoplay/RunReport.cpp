@@ -6,6 +6,7 @@
 #include "LevelEnd/Projectiles/Projectile.h"
 #include "LevelEnd/Reward/FinishUI.h"
 #include "LevelEnd/Reward/MultiplyLevelEndMoney.h"
+#include "LevelEnd/Setup/StartShooting.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Finish/LevelEndCube.h"
@@ -152,9 +153,20 @@ void RunReport::listenToTheFinishAndTheFight() {
             appendFigure(*level, "evolutions", engine::JsonValue::object().set("to", to).set("mode", modeName));
         }
     });
+    listen(MoneyManager::coinsSpentEvent, [this](const std::string& kind, float before, float after) {
+        if (Level* level = current())
+            appendFigure(*level, "coinsSpent",
+                         engine::JsonValue::object().set("kind", kind).set("before", before).set("after", after));
+    });
     listen(LevelEndCube::burstEvent, [this] { countFigure("cubesDestroyed"); });
     listen(LevelEndCube::killEvent, [this] {
-        if (Level* level = current()) level->figures.set("ending", "crashed");
+        Level* level = current();
+        if (!level) return;
+        level->figures.set("runnerEnding", "crashed");
+        level->figures.set("ending", "crashed");
+    });
+    listen(StartShooting::startShootingEvent, [this] {
+        if (Level* level = current()) level->figures.set("runnerEnding", "cleared");
     });
     listen(SniperController::shootEvent, [this] {
         if (Level* level = current()) ++level->shots;

@@ -27,13 +27,13 @@ FragmentGraph::Box boundsIn(const Transform& root, const Transform& piece, const
 
 // The mesh's triangles, in the root's space, tagged with the fragment they belong to.
 void appendTriangles(const Transform& root, const Transform& piece, const Mesh& mesh, std::uint32_t fragment,
-                     std::vector<FragmentGraph::Triangle>& into) {
+                     FragmentGraphBuilder& into) {
     const glm::mat4 toRoot = root.worldToLocalMatrix() * piece.localToWorldMatrix();
     const auto at = [&](std::uint32_t index) { return math::transformPoint(toRoot, mesh.vertices[index]); };
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
-        into.push_back({at(a), at(b), at(c), fragment});
+        into.add({at(a), at(b), at(c), fragment});
     }
 }
 
@@ -59,6 +59,7 @@ bool FractureRoot::initialiseStep(int pieces) {
         FractureSystem::of(world()); // installed now, never from inside another system's pass
         // The pieces are the children as they are now; children added later are not pieces.
         pending_.clear();
+        builder_ = FragmentGraphBuilder(contactTolerance);
         for (Transform* child : transform().children()) pending_.emplace_back(*child);
         nextPending_ = 0;
     }
@@ -79,7 +80,7 @@ bool FractureRoot::initialiseStep(int pieces) {
         fragment->index_ = static_cast<int>(fragments_.size());
         fragment->present_ = fragment->isActiveAndEnabled();
         fragment->mass_ = fragmentMass > 0 ? fragmentMass : std::max(1e-3f, fragmentDensity * worldVolume(box, rootTransform));
-        appendTriangles(rootTransform, *child, *filter->mesh(), static_cast<std::uint32_t>(fragments_.size()), triangles_);
+        appendTriangles(rootTransform, *child, *filter->mesh(), static_cast<std::uint32_t>(fragments_.size()), builder_);
         fragments_.emplace_back(fragment);
         bounds_.push_back(box);
         flags_.push_back(0);
@@ -87,10 +88,16 @@ bool FractureRoot::initialiseStep(int pieces) {
         ++done;
         tookSome = true;
     }
-    // Working out which pieces touch takes a call of its own when this one took on pieces.
-    if (nextPending_ < pending_.size() || (tookSome && pieces != std::numeric_limits<int>::max())) return false;
-    graph_ = FragmentGraph::fromTriangles(triangles_, fragments_.size(), contactTolerance);
-    triangles_ = {};
+    if (nextPending_ < pending_.size()) return false;
+    if (pieces != std::numeric_limits<int>::max()) {
+        // Working out which pieces touch starts in a call of its own; each call then searches about
+        // as many triangles as it could have taken pieces.
+        if (tookSome) return false;
+        const std::size_t perPiece = fragments_.empty() ? 1 : std::max<std::size_t>(1, builder_.triangleCount() / fragments_.size());
+        if (!builder_.search(static_cast<std::size_t>(std::max(pieces, 1)) * perPiece)) return false;
+    }
+    graph_ = builder_.finish(fragments_.size());
+    builder_ = FragmentGraphBuilder();
     pending_ = {};
     initialising_ = false;
     initialised_ = true;

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/fracture/FragmentGraph.h"
+#include "engine/fracture/FragmentGraphBuilder.h"
 
 #include <vector>
 
@@ -33,9 +34,9 @@ public:
 
     void initialise();
     // The same, spread over calls: each takes on up to `pieces` more pieces (the first call fixes
-    // which children are pieces), and a call of its own works out which touch. True once
-    // initialised. While it is under way, pieces already taken are frozen and nothing is freed by
-    // connectivity.
+    // which children are pieces), then the calls after work out which touch, each searching about
+    // as many triangles as `pieces` pieces have. True once initialised. While it is under way,
+    // pieces already taken are frozen and nothing is freed by connectivity.
     bool initialiseStep(int pieces);
     bool initialised() const { return initialised_; }
 
@@ -64,7 +65,7 @@ private:
     std::vector<Ref<Fragment>> fragments_;
     std::vector<Ref<Transform>> pending_;
     std::size_t nextPending_ = 0;
-    std::vector<FragmentGraph::Triangle> triangles_;
+    FragmentGraphBuilder builder_;
     bool initialising_ = false;
     std::vector<FragmentGraph::Box> bounds_;
     std::vector<std::uint8_t> flags_;

@@ -40,6 +40,7 @@ public:
     std::vector<std::uint32_t> disconnected(std::span<const std::uint8_t> flags) const;
 
 private:
+    friend class FragmentGraphBuilder;
     void setEdges(std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges, std::size_t nodes);
 
     std::vector<std::uint32_t> offsets_;

@@ -11,6 +11,15 @@ namespace {
 
 // How far (in cube sizes) a centre may sit from its lattice point and still count as on it.
 constexpr float kLatticeTolerance = 1e-3f;
+// Lattice steps from the first cube beyond which a chunk is not meshed on the lattice.
+constexpr float kFarthest = 1e6f;
+
+// The nearest whole number, without the library call floor is on plain x86-64: adding and taking away
+// 1.5 × 2^23 leaves it, for |v| < 2^22.
+inline float nearest(float v) {
+    constexpr float kShift = 12582912.0f;
+    return (v + kShift) - kShift;
+}
 
 // Per direction (+x, -x, +y, -y, +z, -z): the axis a slice is cut along, the axis of a row's bits and
 // the axis its rows run along. Rows always hold the bits of the occupancy rows that serve them.
@@ -87,27 +96,34 @@ bool VoxelChunkMesher::placeOnLattice(std::span<const ChunkVoxel> voxels) {
     voxelColour_.resize(voxels.size());
     palette_.clear();
     glm::ivec3 low(std::numeric_limits<int>::max()), high(std::numeric_limits<int>::min());
+    // Checked every few cubes rather than at each: the loop then has few branches to mispredict.
+    bool onLattice = true;
     for (std::size_t i = 0; i < voxels.size(); ++i) {
+        if ((i & 15) == 15 && !onLattice) return false;
         const glm::vec3 steps = (voxels[i].position - origin_) * inverse;
-        const glm::vec3 rounded = glm::floor(steps + 0.5f);
+        const glm::vec3 rounded(nearest(steps.x), nearest(steps.y), nearest(steps.z));
         const glm::vec3 off = glm::abs(steps - rounded);
-        // Also refuses NaN and positions too far out for an int.
-        if (!(off.x <= kLatticeTolerance && off.y <= kLatticeTolerance && off.z <= kLatticeTolerance)) return false;
-        if (glm::any(glm::greaterThan(glm::abs(rounded), glm::vec3(1e6f)))) return false;
-        const glm::ivec3 cell(rounded);
+        // Also refuses NaN, and positions too far out for the rounding or an int (their cell is unused).
+        const bool near = (std::fabs(steps.x) < kFarthest) & (std::fabs(steps.y) < kFarthest) &
+                          (std::fabs(steps.z) < kFarthest) & (off.x <= kLatticeTolerance) &
+                          (off.y <= kLatticeTolerance) & (off.z <= kLatticeTolerance);
+        onLattice &= near;
+        const glm::ivec3 cell = near ? glm::ivec3(rounded) : glm::ivec3(0);
         cells_[i] = cell;
         low = glm::min(low, cell);
         high = glm::max(high, cell);
-        voxelColour_[i] = colourOf(voxels[i].uv);
+        // Chunks hold few colours, in runs: the last one is checked here, the rest by the lookup.
+        const glm::vec2 uv = voxels[i].uv;
+        voxelColour_[i] = !palette_.empty() && palette_.back() == uv ? static_cast<std::uint16_t>(palette_.size() - 1)
+                                                                     : colourOf(uv);
     }
+    if (!onLattice) return false;
     size_ = high - low + 1;
     low_ = low;
     return size_.x <= kMaxEdge && size_.y <= kMaxEdge && size_.z <= kMaxEdge;
 }
 
 std::uint16_t VoxelChunkMesher::colourOf(glm::vec2 uv) {
-    // Chunks hold few colours, and runs of one: look at the last one first.
-    if (!palette_.empty() && palette_.back() == uv) return static_cast<std::uint16_t>(palette_.size() - 1);
     for (std::size_t i = 0; i < palette_.size(); ++i)
         if (palette_[i] == uv) return static_cast<std::uint16_t>(i);
     if (palette_.size() == 0xFFFF) return 0; // more colours than cubes could have; share the first

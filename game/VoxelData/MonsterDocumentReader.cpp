@@ -12,7 +12,7 @@ namespace {
 // The keys the records know; everything else is skipped.
 enum class Key : std::uint8_t { Other, VoxelData, ParentPosition, Position, UV, Active, X, Y, Z };
 
-Key classify(std::string_view key) {
+[[gnu::always_inline]] inline Key classify(std::string_view key) {
     switch (key.size()) {
     case 1:
         if (key[0] == 'x') return Key::X;
@@ -145,17 +145,20 @@ private:
         throw Failure{static_cast<std::size_t>(at - begin_), std::move(message)};
     }
 
-    void skipSpace() {
+    // These few steps (and classify) are kept inline by force: compiled in a batch with other sources,
+    // the compiler's growth limits for the whole unit would otherwise make them calls, and the reader
+    // a quarter slower.
+    [[gnu::always_inline]] void skipSpace() {
         while (p_ < end_ && isSpace(*p_)) ++p_;
     }
 
-    char peek() {
+    [[gnu::always_inline]] char peek() {
         skipSpace();
         if (p_ == end_) fail(p_, "unexpected end of text");
         return *p_;
     }
 
-    void expect(char wanted, const char* what) {
+    [[gnu::always_inline]] void expect(char wanted, const char* what) {
         if (peek() != wanted) fail(p_, std::string("expected ") + what);
         ++p_;
     }
@@ -310,7 +313,7 @@ private:
     }
 
     // Advances past a JSON number (minus, integer without leading zeros, fraction, exponent).
-    const char* scanNumber() {
+    [[gnu::always_inline]] const char* scanNumber() {
         const char* q = p_;
         if (q < end_ && *q == '-') ++q;
         if (q == end_ || !isDigit(*q)) fail(p_, "expected a value");

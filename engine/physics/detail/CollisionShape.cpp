@@ -15,13 +15,17 @@ namespace {
 constexpr float kHullMargin = 0.005f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kSmallest = 1e-4f;
+// Up to this many points a hull may keep its inner points: reducing it to its corners costs tens of
+// microseconds (too much for a piece rebuilt on every hit), while a query's support search over the
+// points stays a few dozen nanoseconds.
+constexpr std::size_t kLooseHullPoints = 512;
 
 float largestAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
 } // namespace
 
 std::unique_ptr<CollisionShape> CollisionShape::build(const ColliderGeometry& geometry, const glm::vec3& scale,
-                                                      bool allowConcave) {
+                                                      bool allowConcave, bool reduceHull) {
     std::unique_ptr<CollisionShape> built(new CollisionShape());
     switch (geometry.kind) {
     case ColliderGeometry::Kind::Box: built->buildBox(geometry, scale); break;
@@ -35,7 +39,7 @@ std::unique_ptr<CollisionShape> CollisionShape::build(const ColliderGeometry& ge
         } else if (geometry.kind == ColliderGeometry::Kind::TriangleMesh && allowConcave) {
             built->buildTriangleMesh(*mesh, scale);
         } else {
-            built->buildHull(*mesh, scale);
+            built->buildHull(*mesh, scale, reduceHull || mesh->vertices.size() > kLooseHullPoints);
         }
         break;
     }
@@ -78,7 +82,7 @@ void CollisionShape::buildCapsule(const ColliderGeometry& geometry, const glm::v
     offset_ = geometry.center * scale;
 }
 
-void CollisionShape::buildHull(const Mesh& mesh, const glm::vec3& scale) {
+void CollisionShape::buildHull(const Mesh& mesh, const glm::vec3& scale, bool reduce) {
     // Centred on its bounds so a dynamic body turns about the middle of the piece, not the mesh origin.
     glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const glm::vec3& vertex : mesh.vertices) {
@@ -89,7 +93,7 @@ void CollisionShape::buildHull(const Mesh& mesh, const glm::vec3& scale) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (const glm::vec3& vertex : mesh.vertices) hull->addPoint(toBullet(vertex * scale - offset_), false);
     hull->recalcLocalAabb();
-    hull->optimizeConvexHull();
+    if (reduce) hull->optimizeConvexHull();
     hull->setMargin(kHullMargin);
     shape_ = std::move(hull);
 }

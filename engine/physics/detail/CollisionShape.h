@@ -13,8 +13,10 @@ namespace engine::detail {
 class CollisionShape {
 public:
     // `allowConcave` false turns a triangle mesh into its hull (dynamic bodies need convex shapes).
+    // `reduceHull` false keeps a small convex point set as it is rather than reducing it to the hull's
+    // corners: the same hull, cheaper to make, a little dearer to query (see kLooseHullPoints).
     static std::unique_ptr<CollisionShape> build(const ColliderGeometry& geometry, const glm::vec3& scale,
-                                                 bool allowConcave);
+                                                 bool allowConcave, bool reduceHull = true);
     ~CollisionShape();
     CollisionShape(const CollisionShape&) = delete;
     CollisionShape& operator=(const CollisionShape&) = delete;
@@ -32,7 +34,7 @@ private:
     void buildBox(const ColliderGeometry& geometry, const glm::vec3& scale);
     void buildSphere(const ColliderGeometry& geometry, const glm::vec3& scale);
     void buildCapsule(const ColliderGeometry& geometry, const glm::vec3& scale);
-    void buildHull(const Mesh& mesh, const glm::vec3& scale);
+    void buildHull(const Mesh& mesh, const glm::vec3& scale, bool reduce);
     void buildTriangleMesh(const Mesh& mesh, const glm::vec3& scale);
     void buildEmpty();
     void measure();

@@ -318,7 +318,9 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
         log::warn("Non-convex MeshCollider on '{}' moves with a dynamic body: using its convex hull",
                   collider.gameObject().name());
     state.builtScale = transform.lossyScale();
-    state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid);
+    // A lone static collider is rebuilt whenever its mesh is edited (a voxel piece on every hit) and
+    // queried rarely; one that moves with a body takes part in contacts every step.
+    state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid, body != nullptr);
     state.shape->shape()->setUserPointer(&state); // how a compound's child finds its layer
     takeLayer(state, collider.gameObject().layer());
     if (state.isMesh) rememberMeshSource(state, geometry);

@@ -8,6 +8,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/fracture/Fragment.h"
 #include "engine/geometry/MeshFilter.h"
 #include "engine/physics/Collision.h"
@@ -42,6 +43,38 @@ std::vector<engine::ChunkVoxel>& activeVoxels(const std::vector<VoxelData>& reco
     return voxels;
 }
 
+// A component on the scene object with a tag. All the chunks of a monster ask for the same few and a
+// search walks the whole scene (thousands of chunk objects), so the one found last serves while it is
+// alive, active, still so tagged and in the current scene.
+template <class T> class TaggedLookup {
+public:
+    explicit TaggedLookup(std::string_view tag) : tag_(tag) {}
+    T* find() {
+        T* held = found_.get();
+        if (!held || !held->gameObject().activeInHierarchy() || !held->gameObject().compareTag(tag_) ||
+            &held->world() != &engine::World::current()) {
+            engine::GameObject* tagged = engine::GameObject::findWithTag(tag_);
+            held = tagged ? tagged->getComponent<T>() : nullptr;
+            found_.reset(held);
+        }
+        return held;
+    }
+
+private:
+    std::string_view tag_;
+    engine::Ref<T> found_;
+};
+
+Quirn::Common::ObjectPool* voxelPool() {
+    static TaggedLookup<Quirn::Common::ObjectPool> lookup("VoxelPool");
+    return lookup.find();
+}
+
+Quirn::Common::CoinsManager* chunkCoins() {
+    static TaggedLookup<Quirn::Common::CoinsManager> lookup("CoinsManager");
+    return lookup.find();
+}
+
 // One cube for a destroyed voxel's particle, shared by every particle of that colour.
 std::shared_ptr<engine::Mesh> particleMesh(glm::vec2 uv) {
     static std::map<std::uint64_t, std::shared_ptr<engine::Mesh>> made;
@@ -66,11 +99,16 @@ void Chunk::onCreate() {
     VoxelizedMesh::monsterRigidReady.add(*this, [this] { SubscribeRigidActivation(); });
 }
 
-void Chunk::onStart() {
-    if (engine::GameObject* pool = engine::GameObject::findWithTag("VoxelPool"))
-        _objectPool = engine::Ref<Quirn::Common::ObjectPool>(pool->getComponent<Quirn::Common::ObjectPool>());
-    if (engine::GameObject* coins = engine::GameObject::findWithTag("CoinsManager"))
-        _coinsManager = engine::Ref<Quirn::Common::CoinsManager>(coins->getComponent<Quirn::Common::CoinsManager>());
+// The pool and the coins are found when first needed, not when the chunk starts: a monster's chunks
+// all start during its build.
+Quirn::Common::ObjectPool* Chunk::VoxelPool() {
+    if (!_objectPool) _objectPool.reset(voxelPool());
+    return _objectPool.get();
+}
+
+Quirn::Common::CoinsManager* Chunk::Coins() {
+    if (!_coinsManager) _coinsManager.reset(chunkCoins());
+    return _coinsManager.get();
 }
 
 void Chunk::EnsureMesh() {
@@ -166,8 +204,9 @@ engine::Routine Chunk::GenerateVoxels() {
 }
 
 void Chunk::EmitVoxelParticle(const VoxelData& voxel) {
-    if (!_objectPool) return;
-    engine::GameObject* pooled = _objectPool->GetPooledObject();
+    Quirn::Common::ObjectPool* pool = VoxelPool();
+    if (!pool) return;
+    engine::GameObject* pooled = pool->GetPooledObject();
     if (!pooled) return; // the pool is spent: this voxel goes without its particle
     auto* system = pooled->getComponentInChildren<engine::ParticleSystem>(true);
     if (!system) return;
@@ -211,7 +250,7 @@ engine::Routine Chunk::StartActivation() {
     co_await engine::wait::nextFrame();
     chunkActivated.raise();
     co_await engine::wait::seconds(1.0);
-    if (_coinsManager) _coinsManager->AddCoins(kCoins);
+    if (Quirn::Common::CoinsManager* coins = Coins()) coins->AddCoins(kCoins);
     co_await engine::wait::seconds(4.0);
     engine::destroy(gameObject());
 }

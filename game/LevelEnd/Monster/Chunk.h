@@ -66,7 +66,6 @@ public:
 
 protected:
     void onCreate() override;
-    void onStart() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
 private:
@@ -76,6 +75,8 @@ private:
     engine::Routine StartActivation();
     void EmitVoxelParticle(const Quirn::Common::VoxelData& voxel);
     void EnsureMesh();
+    Quirn::Common::ObjectPool* VoxelPool();
+    Quirn::Common::CoinsManager* Coins();
 
     int _count = 0;
     int _destroyedVoxel = 0;

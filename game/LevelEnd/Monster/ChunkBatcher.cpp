@@ -7,6 +7,7 @@
 #include "engine/geometry/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,7 +18,29 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
 
 } // namespace
 
-void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) { f.field("cellSize", &ChunkBatcher::cellSize); }
+void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) {
+    f.field("cellSize", &ChunkBatcher::cellSize);
+    f.field("verticesPerFrame", &ChunkBatcher::verticesPerFrame);
+}
+
+void ChunkBatcher::onLateUpdate() {
+    if (!Unchanged()) Refresh();
+}
+
+// Walking a large monster's chunks and their batches every frame costs about a millisecond; this
+// look at what could have changed (a hit's remesh, a break-away, a limb gathering chunks, a removal,
+// a new chunk: new components anywhere) costs a few microseconds.
+bool ChunkBatcher::Unchanged() const {
+    if (!settled_ || world().componentAttachCount() != seenAttachCount_) return false;
+    for (const Seen& seen : seen_) {
+        const Chunk* chunk = seen.chunk.get();
+        if (!chunk || !chunk->gameObject().activeInHierarchy() || chunk->activated != seen.activated ||
+            chunk->transform().parent() != seen.parent || chunk->mesh().get() != seen.mesh ||
+            chunk->mesh()->version() != seen.version)
+            return false;
+    }
+    return true;
+}
 
 ChunkBatcher::Batch& ChunkBatcher::batchFor(const Key& key, engine::Transform& parent) {
     Batch& batch = batches_[key];
@@ -37,12 +60,17 @@ ChunkBatcher::Batch& ChunkBatcher::batchFor(const Key& key, engine::Transform& p
 void ChunkBatcher::Refresh() {
     for (auto& [key, batch] : batches_) {
         batch.members.clear();
+        batch.renderers.clear();
         batch.pending = 0;
     }
     const float cell = cellSize > 0 ? cellSize : 16.0f;
+    seen_.clear();
+    seenAttachCount_ = world().componentAttachCount();
     for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
         auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
         if (!renderer || !chunk->mesh()) continue;
+        seen_.push_back({engine::Ref<Chunk>(chunk), chunk->transform().parent(), chunk->mesh().get(), chunk->mesh()->version(),
+                         chunk->activated});
         if (chunk->activated) {
             renderer->setEnabled(true);
             continue;
@@ -57,10 +85,13 @@ void ChunkBatcher::Refresh() {
                 drawn && drawn->sharedMaterial() != renderer->sharedMaterial())
                 drawn->setSharedMaterial(renderer->sharedMaterial());
         batch.members.push_back(&chunk->gameObject());
+        batch.renderers.push_back(renderer);
         batch.pending = mix(mix(mix(batch.pending, reinterpret_cast<std::uintptr_t>(chunk)), chunk->mesh()->uid()),
                             chunk->mesh()->version());
-        renderer->setEnabled(false);
     }
+    std::size_t combined = 0;
+    const auto budget = static_cast<std::size_t>(std::max(verticesPerFrame, 0));
+    settled_ = true;
     for (auto it = batches_.begin(); it != batches_.end();) {
         Batch& batch = it->second;
         if (batch.members.empty()) {
@@ -68,7 +99,14 @@ void ChunkBatcher::Refresh() {
             it = batches_.erase(it);
             continue;
         }
-        if (batch.pending != batch.signature) Rebuild(batch);
+        bool current = batch.pending == batch.signature;
+        if (!current && (combined == 0 || combined < budget)) {
+            Rebuild(batch);
+            combined += std::max<std::size_t>(batch.mesh->vertexCount(), 1);
+            current = true;
+        }
+        settled_ = settled_ && current;
+        Show(batch, current);
         ++it;
     }
 }
@@ -82,10 +120,18 @@ void ChunkBatcher::Rebuild(Batch& batch) {
             mesh.append(*filter->mesh(), member->transform().localMatrix());
 }
 
+// A batch whose mesh is out of date is hidden and its chunks draw themselves.
+void ChunkBatcher::Show(Batch& batch, bool combined) {
+    if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>()) drawn->setEnabled(combined);
+    for (engine::MeshRenderer* renderer : batch.renderers) renderer->setEnabled(!combined);
+}
+
 void ChunkBatcher::onDestroy() {
     for (auto& [key, batch] : batches_)
         if (batch.object) engine::destroy(*batch.object);
     batches_.clear();
+    seen_.clear();
+    settled_ = false;
 }
 
 ENGINE_COMPONENT(ChunkBatcher, "ChunkBatcher");

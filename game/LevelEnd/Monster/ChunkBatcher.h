@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Mesh;
+class MeshRenderer;
 class Transform;
 } // namespace engine
 
@@ -19,9 +20,16 @@ class Transform;
 // share a parent (the root or a limb) and a cell of `cellSize` are combined into one mesh under that
 // parent, so they still move with it. A batch is rebuilt only when one of its chunks changes (a hit
 // remeshed it, it broke away, a limb gathered it); a chunk that broke away draws itself again.
+// Rebuilds are spread over frames (a whole large monster at once would stall the frame it is ready
+// in); until its batch is rebuilt, a chunk draws itself.
+class Chunk;
+
 class ChunkBatcher : public engine::Component {
 public:
     float cellSize = 16.0f;
+    // Vertices that one frame's rebuilds may combine; the first stale batch of a frame is rebuilt
+    // whatever its size.
+    int verticesPerFrame = 16000;
 
     static void describe(engine::Fields<ChunkBatcher>& f);
 
@@ -30,7 +38,7 @@ public:
     void Refresh();
 
 protected:
-    void onLateUpdate() override { Refresh(); }
+    void onLateUpdate() override;
     void onDestroy() override;
 
 private:
@@ -41,10 +49,25 @@ private:
         std::uint64_t signature = 0;
         std::uint64_t pending = 0;
         std::vector<const engine::GameObject*> members;
+        std::vector<engine::MeshRenderer*> renderers; // the members' own
     };
 
+    // What the last regroup saw of a chunk: a frame in which none of it changed needs none.
+    struct Seen {
+        engine::Ref<Chunk> chunk;
+        const engine::Transform* parent;
+        const engine::Mesh* mesh;
+        std::uint64_t version;
+        bool activated;
+    };
+
+    bool Unchanged() const;
     Batch& batchFor(const Key& key, engine::Transform& parent);
     void Rebuild(Batch& batch);
+    static void Show(Batch& batch, bool combined);
 
     std::map<Key, Batch> batches_;
+    std::vector<Seen> seen_;
+    std::uint64_t seenAttachCount_ = 0;
+    bool settled_ = false; // every batch was current after the last regroup
 };

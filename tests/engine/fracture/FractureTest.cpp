@@ -4,6 +4,7 @@
 #include "engine/fracture/AnchorZone.h"
 #include "engine/fracture/FractureRoot.h"
 #include "engine/fracture/Fragment.h"
+#include "engine/fracture/FragmentGraphBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -257,10 +258,53 @@ TEST_F(Shapes, SetUpOverSeveralStepsItIsTheSameWhole) {
         frames(1);
         ++steps;
     }
-    EXPECT_EQ(steps, 8) << "seven to take on the pieces, one to work out which touch";
+    // Seven take on the pieces, one groups their faces by plane; the search of 768 triangles, 120 a
+    // call (ten cubes' worth), takes the rest.
+    EXPECT_GE(steps, 7 + 1 + 768 / 120) << steps;
     EXPECT_TRUE(root->initialised());
     EXPECT_EQ(root->fragmentCount(), 64);
     EXPECT_EQ(root->graph().edgeCount(), 3u * 4 * 4 * 3);
+}
+
+// The search spread over calls of any size finds the same neighbours as in one go.
+TEST(FragmentGraphBuilder, AnySearchBudgetGivesTheSameGraph) {
+    std::vector<FragmentGraph::Triangle> triangles;
+    const auto cube = unitCube();
+    std::uint32_t fragment = 0;
+    // A 5 × 3 × 2 block of cubes, one fragment each, with a tilted cube that touches nothing.
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 3; ++y)
+            for (int z = 0; z < 2; ++z, ++fragment)
+                for (std::size_t i = 0; i < cube->indices.size(); i += 3) {
+                    const glm::vec3 at(x, y, z);
+                    triangles.push_back({at + cube->vertices[cube->indices[i]], at + cube->vertices[cube->indices[i + 1]],
+                                         at + cube->vertices[cube->indices[i + 2]], fragment});
+                }
+    const glm::mat4 tilt = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(8, 0, 0)), 0.4f, glm::vec3(1, 1, 0));
+    for (std::size_t i = 0; i < cube->indices.size(); i += 3)
+        triangles.push_back({glm::vec3(tilt * glm::vec4(cube->vertices[cube->indices[i]], 1)),
+                             glm::vec3(tilt * glm::vec4(cube->vertices[cube->indices[i + 1]], 1)),
+                             glm::vec3(tilt * glm::vec4(cube->vertices[cube->indices[i + 2]], 1)), fragment});
+    const std::size_t count = fragment + 1;
+    const FragmentGraph whole = FragmentGraph::fromTriangles(triangles, count, 0.02f);
+    ASSERT_EQ(whole.edgeCount(), 4u * 3 * 2 + 5u * 2 * 2 + 5u * 3 * 1);
+    for (const std::size_t budget : {std::size_t(1), std::size_t(7), std::size_t(100)}) {
+        FragmentGraphBuilder builder(0.02f);
+        for (const auto& triangle : triangles) builder.add(triangle);
+        int calls = 0;
+        while (!builder.search(budget)) ++calls;
+        EXPECT_GT(calls, budget < 100 ? 10 : 1) << budget;
+        const FragmentGraph stepped = builder.finish(count);
+        ASSERT_EQ(stepped.nodeCount(), count);
+        for (std::size_t node = 0; node < count; ++node) {
+            const auto a = whole.neighbours(node), b = stepped.neighbours(node);
+            EXPECT_EQ(std::vector<std::uint32_t>(a.begin(), a.end()), std::vector<std::uint32_t>(b.begin(), b.end()))
+                << "budget " << budget << ", node " << node;
+        }
+    }
+    // Fragments past the count take no part: the first ten are the x = 0 layer (seven edges), four
+    // cubes of the next (four) and the four between them.
+    EXPECT_EQ(FragmentGraph::fromTriangles(triangles, 10, 0.02f).edgeCount(), 15u);
 }
 
 TEST_F(Shapes, ACubeInsideAnLsBoxFallsWhenItsRealSupportGoes) {

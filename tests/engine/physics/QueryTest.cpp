@@ -156,6 +156,37 @@ TEST_F(PhysicsFixture, ConvexMeshColliderFromTheObjectsMeshFilter) {
     EXPECT_NEAR(hit.distance, 3.1f, 0.02f);
 }
 
+// A hull from a cloud with inner and face points (as a voxel piece's hull points are): whether the
+// shape keeps them (a lone static collider) or is reduced to its corners (one on a body), rays meet
+// the same surface.
+TEST_F(PhysicsFixture, AConvexPointCloudIsTheSameHullStaticOrOnABody) {
+    auto cloud = cubeMesh(0.5f);
+    for (int i = 0; i < 40; ++i) {
+        const float t = static_cast<float>(i) / 40.0f - 0.5f;
+        cloud->vertices.push_back({t * 0.8f, -t * 0.6f, t * 0.3f}); // inside
+        cloud->vertices.push_back({0.5f, t, -t * 0.5f});             // on the +x face
+    }
+    cloud->markChanged();
+    GameObject& piece = object("piece", {0, 0, 0});
+    piece.addComponent<MeshCollider>(cloud, true).setTrigger(true);
+    const glm::vec3 starts[] = {{5, 0.1f, 0}, {-5, 0.2f, 0.1f}, {0.1f, 5, 0}, {0.2f, 0, -5}, {4, 4, 0}};
+    const auto distances = [&] {
+        std::vector<float> out;
+        for (const glm::vec3& start : starts) {
+            RaycastHit hit;
+            out.push_back(Physics::raycast(start, -glm::normalize(start), hit) ? hit.distance : -1.0f);
+        }
+        return out;
+    };
+    const std::vector<float> loose = distances();
+    for (std::size_t i = 0; i < loose.size(); ++i)
+        EXPECT_NEAR(loose[i], glm::length(starts[i]) - (i == 4 ? 0.5f * std::sqrt(2.0f) : 0.5f), 0.03f) << i;
+    piece.addComponent<Rigidbody>().setKinematic(true);
+    steps(1);
+    const std::vector<float> reduced = distances();
+    for (std::size_t i = 0; i < loose.size(); ++i) EXPECT_NEAR(reduced[i], loose[i], 0.01f) << i;
+}
+
 TEST_F(PhysicsFixture, OverlapSphereAndSphereCast) {
     box("a", {0, 0, 3}, {1, 1, 1});
     box("b", {0, 2, 10}, {1, 1, 1}, true);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <set>
 #include <tuple>
@@ -156,6 +158,14 @@ TEST(VoxelChunkMesher, CubesOffTheirOwnLatticeAreDrawnWhole) {
                             c = mesh.vertices[mesh.indices[i + 2]];
             EXPECT_GT(glm::dot(glm::cross(b - a, c - a), mesh.normals[mesh.indices[i]]), 0.0f);
         }
+    }
+    // Too far out to round to the lattice, or not a number at all.
+    const std::vector<ChunkVoxel> far = {{{0, 0, 0}, kRed}, {{0, -1e8f * kSize, 0}, kRed}};
+    const std::vector<ChunkVoxel> broken = {{{0, 0, 0}, kRed}, {{std::nanf(""), 0, 0}, kRed}};
+    for (const auto& voxels : {far, broken}) {
+        mesher.build(voxels, mesh);
+        EXPECT_FALSE(mesher.lastBuildMerged());
+        EXPECT_EQ(mesh.vertexCount(), 24 * voxels.size());
     }
     mesher.build({}, mesh);
     EXPECT_EQ(mesh.vertexCount(), 0u);

@@ -8,6 +8,7 @@
 #include "engine/content/ErrorContext.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 
@@ -45,6 +46,8 @@ protected:
     static constexpr double kFrame = 1.0 / 60;
 
     void SetUp() override {
+        // The icons' spread is random: the same draws whichever tests ran before in this process.
+        engine::Random::seed(0x5eed);
         GameManager::instance.reset();
         engine::AssetRegistry::insert("test/framework/coin.json", parseTemplate(R"({ "root": { "name": "Coin" } })"));
         engine::World::ActivationBatch batch(world);
