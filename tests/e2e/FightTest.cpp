@@ -227,3 +227,25 @@ TEST_F(Fight, LeavingTheSceneDuringTheTakeOverPutsTheClockBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Fight, TheBotRevivesOnceWithVideosThenContinuesAndTheLevelIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    FightBot bot(4);
+    each = [&] { bot.drive(time, feed); };
+    int revived = 0;
+    const auto id = BoatHealth::revivedEvent.add([&] { ++revived; });
+    health().TakeHit(health().CurrentHealth());
+    ASSERT_TRUE(runUntil([&] { return revived == 1; }, 5.0)) << "the bot taps ReviveButton";
+    EXPECT_EQ(bot.revivesTapped(), 1);
+    ASSERT_TRUE(runUntil([&] { return sniper()->State() == SniperStates::Ready; }, 2.0));
+    health().TakeHit(health().CurrentHealth());
+    ASSERT_TRUE(runUntil([this] { return world->activeSceneName() != "VoxelLoader"; }, 8.0))
+        << "sunk again: the bot taps ContinueButton and the level is left";
+    EXPECT_EQ(revived, 1);
+    BoatHealth::revivedEvent.remove(id);
+    each = nullptr;
+}
+
+} // namespace
