@@ -196,6 +196,7 @@ TEST_F(Fight, TwoFingersDownInOneFrameStartOneZoomAndAnEarlyReleaseFiresNothing)
     ASSERT_NO_FATAL_FAILURE(reachTheSniper());
     Counter zooms(SniperController::startShootEvent);
     Counter shots(SniperController::shootEvent);
+    const glm::vec3 rest = sniper()->ShootingCamera()->transform().position();
     feed.press(0, {kWidth * 0.5f, kHeight * 0.5f});
     feed.press(1, {kWidth * 0.6f, kHeight * 0.5f});
     frame();
@@ -207,6 +208,9 @@ TEST_F(Fight, TwoFingersDownInOneFrameStartOneZoomAndAnEarlyReleaseFiresNothing)
     frame();
     EXPECT_EQ(sniper()->State(), SniperStates::Ready);
     ASSERT_TRUE(runUntil([&] { return sniper()->State() == SniperStates::SniperView; }, 1.0));
+    // Zoomed in: the scope has moved forward onto its marker (a child of the camera), not elsewhere.
+    const engine::Transform& marker = *sniper()->ShootingCamera()->transform().children().front();
+    EXPECT_NEAR(glm::distance(sniper()->ShootingCamera()->transform().position(), rest), glm::length(marker.localPosition()), 0.5f);
     EXPECT_EQ(shots.count, 0);
     EXPECT_EQ(zooms.count, 1);
     EXPECT_EQ(sniper()->Ammo(), SniperController::kShots);
