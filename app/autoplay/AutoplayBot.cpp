@@ -204,7 +204,13 @@ void AutoplayBot::steer(double time, engine::TouchFeed& feed) {
 void AutoplayBot::chooseLane(double time) {
     const PlayerController* player = PlayerController::Instance();
     const glm::vec3 boat = player ? player->transform().position() : glm::vec3(0.0f);
-    if (const auto choice = CourseReader::choose(boat.x, boat.z)) {
+    if (player != stripScene_) {
+        strip_.reset();
+        stripScene_ = player;
+    }
+    if (chooseStripColumn(boat)) {
+        nextActionTime_ = time + rng_.range(0.15f, 0.3f);
+    } else if (const auto choice = CourseReader::choose(boat.x, boat.z)) {
         // A player's aim is good, not perfect.
         laneX_ = choice->x + rng_.range(-0.25f, 0.25f);
         intent_ = choice->what;
@@ -215,6 +221,17 @@ void AutoplayBot::chooseLane(double time) {
         nextActionTime_ = time + rng_.range(0.4f, 0.9f);
     }
     planDrag();
+}
+
+bool AutoplayBot::chooseStripColumn(glm::vec3 boat) {
+    const std::vector<CubeColumnPicker::Cube> cubes = CubeColumnPicker::sceneCubes();
+    const bool stripAhead = std::any_of(cubes.begin(), cubes.end(), [&](const CubeColumnPicker::Cube& cube) {
+        return cube.z > boat.z && cube.z < boat.z + kStripLookAhead;
+    });
+    if (!stripAhead) return false;
+    laneX_ = strip_.steerFor(cubes, boat.x, boat.z) + rng_.range(-0.15f, 0.15f);
+    intent_ = "finish strip";
+    return true;
 }
 
 void AutoplayBot::planDrag() {

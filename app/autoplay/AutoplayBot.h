@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autoplay/CubeColumnPicker.h"
 #include "app/autoplay/FightBot.h"
 #include "engine/core/Random.h"
 #include "engine/input/TouchFeed.h"
@@ -35,6 +36,8 @@ private:
     void press(double time, engine::TouchFeed& feed, float atX);
     void steer(double time, engine::TouchFeed& feed);
     void chooseLane(double time);
+    // Near the finish strip: steers for its weakest column of cubes, the one its shots can clear.
+    bool chooseStripColumn(glm::vec3 boat);
     void planDrag();
     void lift(double time, engine::TouchFeed& feed);
     void release(engine::TouchFeed& feed);
@@ -45,7 +48,12 @@ private:
     static constexpr int kFinger = 0;
     static constexpr int kTapFinger = 2; // finger 1 is the race bot's
 
+    // How far ahead the strip's cubes draw the bot to their weakest column.
+    static constexpr float kStripLookAhead = 50.0f;
+
     FightBot fight_;
+    CubeColumnPicker strip_;
+    const void* stripScene_ = nullptr; // the boat of the level whose strip the picker remembers
     engine::Rng rng_;
     State state_ = State::Idle;
     double nextActionTime_ = 0;  // press, next lane decision or re-grip

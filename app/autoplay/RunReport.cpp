@@ -168,9 +168,7 @@ void RunReport::listenToTheFinishAndTheFight() {
     listen(StartShooting::startShootingEvent, [this] {
         if (Level* level = current()) level->figures.set("runnerEnding", "cleared");
     });
-    listen(SniperController::shootEvent, [this] {
-        if (Level* level = current()) ++level->shots;
-    });
+    listen(SniperController::shootEvent, [this] { countFigure("fightShots"); });
     listen(Projectile::hitEvent, [this](int) { countFigure("fightHits"); });
     listenToTheFightsEnd();
 }

@@ -1,4 +1,4 @@
-// The whole loop a player sees today: boot, the tutorial course, its end, the transition, level 2.
+// The whole loop a player sees: boot, the tutorial course, its fight, the transition, level 2.
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/SaveLoadSystem.h"
 #include "app/autoplay/AutoplayBot.h"
@@ -29,7 +29,7 @@ TEST(LevelLoop, TheAutoplayBotFinishesTheTutorialAndSailsOnIntoLevelTwo) {
         AutoplayBot bot(3);
         driver.setTouchSource([&bot](double time, engine::TouchFeed& feed) { bot.drive(time, feed); });
         ASSERT_TRUE(world.loadSceneNow("Boot"));
-        for (int frame = 0; frame < 60 * 45 && world.activeSceneName() != "VoxelLoader"; ++frame) {
+        for (int frame = 0; frame < 60 * 240 && world.activeSceneName() != "VoxelLoader"; ++frame) {
             driver.beginFrame();
             world.frame(driver.deltaSeconds());
         }
