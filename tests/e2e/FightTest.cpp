@@ -8,6 +8,8 @@
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Reward/MultiplyLevelEndMoney.h"
+#include "Quirn/Flow/LevelManager.h"
 #include "LevelEnd/Setup/LevelInitiate.h"
 #include "LevelEnd/Setup/StartShooting.h"
 #include "LevelEnd/Sniper/SniperController.h"
@@ -15,6 +17,7 @@
 #include "app/autoplay/FightBot.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/fracture/Fragment.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
@@ -250,6 +253,40 @@ TEST_F(Fight, TheBotRevivesOnceWithVideosThenContinuesAndTheLevelIsLeft) {
     EXPECT_EQ(revived, 1);
     BoatHealth::revivedEvent.remove(id);
     each = nullptr;
+}
+
+// The end of a won level, as a player meets it: the monster collapses, the reward screen's crosshair
+// sweeps, the bot claims with a video, the level's money is paid again times the multiplier less the
+// base already credited, and the next scene loads.
+TEST_F(Fight, ACollapseOpensTheRewardAndAClaimWithAVideoPaysTheMultipliedMoneyThenTheNextLevel) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    auto& levelManager = *Quirn::Common::GameManager::Instance()->levelManager;
+    levelManager._levelMoney = 1000.0f;
+    Monster& monster = *engine::findObjectOfType<Monster>();
+    for (engine::Fragment* fragment : engine::findObjectsOfType<engine::Fragment>()) {
+        if (monster.RemainingHealthUnits() <= Monster::kCollapseUnits) break;
+        if (!fragment->activated() && !fragment->anchored()) fragment->activate();
+    }
+    float multiplier = 0, levelMoney = 0, extra = -1;
+    const auto paid = MultiplyLevelEndMoney::multipliedEvent.add([&](float m, float money, float e) {
+        multiplier = m;
+        levelMoney = money;
+        extra = e;
+    });
+    const float coinsBefore = Quirn::Common::GameManager::Instance()->GetResource(0);
+    FightBot bot(5);
+    each = [&] { bot.drive(time, feed); };
+    ASSERT_TRUE(runUntil([&] { return monster.MonsterCollapsed(); }, 4.0));
+    ASSERT_TRUE(runUntil([this] { return world->activeSceneName() != "VoxelLoader"; }, 20.0))
+        << "the bot claims on the reward screen and the level is left";
+    each = nullptr;
+    MultiplyLevelEndMoney::multipliedEvent.remove(paid);
+    ASSERT_GE(multiplier, 2.0f) << "the claim came while the crosshair stood on a segment";
+    EXPECT_GE(levelMoney, 1000.0f) << "the level's money, the collapse's reward included";
+    EXPECT_FLOAT_EQ(extra, levelMoney * (multiplier - 1.0f));
+    EXPECT_GE(Quirn::Common::GameManager::Instance()->GetResource(0), coinsBefore + extra)
+        << "the multiplied money (and the collapse's own reward) reached the coins";
+    EXPECT_EQ(Quirn::Common::GameManager::Instance()->playCounter, 3) << "on to the next level";
 }
 
 } // namespace
