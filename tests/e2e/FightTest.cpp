@@ -1,6 +1,7 @@
 // The fight on a real level scene: the hand-over at the shooting position, shots that blast the
 // monster, the monster's fireballs against the boat, sinking and revive, and the fight's endings.
 #include "RunnerLevelFixture.h"
+#include "support/GameHolder.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Attacks/MonsterProjectile.h"
@@ -47,13 +48,7 @@ protected:
         world = std::make_unique<engine::World>();
         engine::installRenderSystems(*world, nullptr);
         world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        {
-            engine::World::ActivationBatch batch(*world);
-            engine::GameObject& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            auto& game = holder.addComponent<Quirn::Common::GameManager>();
-            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-        }
+        test_support::createGameManager(*world);
         auto& game = *Quirn::Common::GameManager::Instance();
         game.playCounter = 2;
         game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");

@@ -2,6 +2,7 @@
 // A real level scene, headless: the game state as the boot scene leaves it, the course the level
 // mapper would choose, a local publishing SDK settling videos at once, and a finger on the touch feed.
 #include "Quirn/State/GameManager.h"
+#include "support/GameHolder.h"
 #include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
@@ -65,13 +66,7 @@ protected:
         world = std::make_unique<engine::World>();
         engine::installRenderSystems(*world, nullptr);
         world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        {
-            engine::World::ActivationBatch batch(*world);
-            engine::GameObject& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            auto& game = holder.addComponent<Quirn::Common::GameManager>();
-            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-        }
+        test_support::createGameManager(*world);
         Quirn::Common::GameManager& game = *Quirn::Common::GameManager::Instance();
         game.playCounter = playCounter;
         if (!course.empty()) game.levelPrefab = engine::Template::load(course);

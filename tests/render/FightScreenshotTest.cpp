@@ -2,6 +2,7 @@
 // the monster's fireball coming back.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Attacks/MonsterAttackAbility.h"
@@ -45,13 +46,7 @@ protected:
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters && !monsters->monsters.empty());
-        {
-            engine::World::ActivationBatch batch(world());
-            engine::GameObject& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            auto& game = holder.addComponent<Quirn::Common::GameManager>();
-            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-        }
+        test_support::createGameManager(world());
         auto& game = *Quirn::Common::GameManager::Instance();
         game.playCounter = 2;
         game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");

@@ -2,6 +2,7 @@
 // whole, then after a volley has knocked chunks off its front. WAKEFIRE_KEEP_SCREENSHOTS=DIR keeps
 // the frames (monster_<name>.png, monster_<name>_broken.png).
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Monster/Chunk.h"
@@ -37,11 +38,7 @@ protected:
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters);
         ASSERT_LT(GetParam(), static_cast<int>(monsters->monsters.size()));
-        engine::World::ActivationBatch batch(world());
-        engine::GameObject& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        holder.addComponent<Quirn::Common::GameManager>().resources =
-            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        test_support::createGameManager(world());
     }
     void TearDown() override {
         RenderTest::TearDown();

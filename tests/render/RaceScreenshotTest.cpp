@@ -3,6 +3,7 @@
 // are laid out, in contrast with what lies under them) and the progress bars for their rank order.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the frames to look at.
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 
 #include "Ludra/Race/LudraSDK.h"
 #include "Ludra/Race/UI/RaceEventJoinPopup.h"
@@ -97,11 +98,7 @@ protected:
         world_->setSceneSource(std::make_shared<engine::ContentSceneSource>());
         {
             engine::World::ActivationBatch batch(*world_);
-            auto& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            money.totalAmount = 18400;
-            auto& game = holder.addComponent<Quirn::Common::GameManager>();
-            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+            auto& game = test_support::createGameManager(*world_, 18400);
             game.playCounter = 3;
             game.ABVariant = 1;
         }

@@ -1,6 +1,7 @@
 // The tutorial course as the player sees it a few seconds into the run: the boat in the lower middle
 // of the screen, the HUD texts drawn over the sky.
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/Resource.h"
@@ -73,12 +74,7 @@ protected:
     }
     // A new game as the boot scene leaves it: level 1, no coins yet.
     void placeGameState() {
-        engine::World::ActivationBatch batch(world());
-        engine::GameObject& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        money.totalAmount = 0;
-        holder.addComponent<Quirn::Common::GameManager>().resources =
-            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        test_support::createGameManager(world());
     }
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) {

@@ -1,6 +1,7 @@
 // The start screen of a later level with its four shop buttons, and the boat at three tiers on the
 // water, at phone sizes. WAKEFIRE_KEEP_SCREENSHOTS names a folder to look at the frames in.
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 
 #include "Project/Evolution/BoatCollectionElement.h"
 #include "Project/Evolution/EvolutionManager.h"
@@ -55,11 +56,7 @@ protected:
     void loadLevel(int playCounter, float coins) {
         {
             engine::World::ActivationBatch batch(world());
-            engine::GameObject& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            money.totalAmount = coins;
-            auto& game = holder.addComponent<Quirn::Common::GameManager>();
-            game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+            auto& game = test_support::createGameManager(world(), coins);
             game.playCounter = playCounter;
             game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
         }

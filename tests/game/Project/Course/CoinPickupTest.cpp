@@ -1,4 +1,5 @@
 #include "Quirn/Coins/CoinsManager.h"
+#include "support/GameHolder.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/Resource.h"
@@ -16,12 +17,7 @@ using Quirn::Common::GameManager;
 class RunnerCoins : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::ActivationBatch batch(world);
-        engine::GameObject& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        money.totalAmount = 0;
-        holder.addComponent<GameManager>().resources =
-            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        test_support::createGameManager(world);
     }
 
     void addCoinsManager() {

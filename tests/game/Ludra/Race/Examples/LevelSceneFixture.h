@@ -2,6 +2,7 @@
 // A level scene of the shipped content (the level flow with its DemoRace and coins) on a private data
 // folder, a pinned UTC clock and the local publishing SDK, with a game state that holds money.
 #include "Ludra/Race/Examples/DemoRace.h"
+#include "support/GameHolder.h"
 #include "Ludra/Race/LudraSDK.h"
 
 #include "Quirn/Flow/LevelManager.h"
@@ -36,11 +37,7 @@ protected:
         engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(publishing));
         world = std::make_unique<engine::World>();
         world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        engine::World::ActivationBatch batch(*world);
-        auto& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        auto& game = holder.addComponent<Quirn::Common::GameManager>();
-        game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        test_support::createGameManager(*world);
     }
 
     void TearDown() override {
