@@ -122,6 +122,7 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
         }
         return state_ != State::Steering; // the steering finger carries on meanwhile
     }
+    if (time < lookForOffersAt_) return false;
     if (engine::UiSystem* ui = engine::UiSystem::current()) ui->layoutIfStale();
     const bool video = engine::PublishingSdk::instance().isRewardedVideoAvailable();
     // A panel over the screen: watch its video once if one is offered, else close it.
@@ -150,6 +151,7 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
                 tap(time, feed, *volley->button);
             }
         }
+    lookForOffersAt_ = time + kGlance;
     return false;
 }
 

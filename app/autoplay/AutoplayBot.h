@@ -68,4 +68,7 @@ private:
     double tapUpTime_ = -1;      // the tapping finger lifts then
     double nextTapTime_ = 0;     // taps are a moment apart, as a player's are
     const void* triedWatching_ = nullptr; // the offer whose video button was already tapped
+    // With no offer up it looks again only after a glance: finding the panels visits every object.
+    static constexpr double kGlance = 0.25;
+    double lookForOffersAt_ = 0;
 };

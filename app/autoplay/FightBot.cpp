@@ -36,11 +36,11 @@ glm::vec2 anglesTowards(const glm::vec3& from, const glm::vec3& to) {
 
 // The named button of the fight's screens when a player could tap it now (other screens, the race's
 // among them, have buttons of the same names).
-engine::Button* usableButton(const char* name) {
-    for (FinishUI* screens : engine::findObjectsOfType<FinishUI>())
-        for (engine::Button* button : screens->gameObject().getComponentsInChildren<engine::Button>())
-            if (button->gameObject().name() == name && button->gameObject().activeInHierarchy() && button->isInteractable())
-                return button;
+engine::Button* usableButton(FinishUI* screens, const char* name) {
+    if (!screens) return nullptr;
+    for (engine::Button* button : screens->gameObject().getComponentsInChildren<engine::Button>())
+        if (button->gameObject().name() == name && button->gameObject().activeInHierarchy() && button->isInteractable())
+            return button;
     return nullptr;
 }
 
@@ -61,10 +61,10 @@ void FightBot::tapAt(const glm::vec2& at, engine::TouchFeed& feed) {
 
 bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
     if (engine::UiSystem* ui = engine::UiSystem::current()) ui->layoutIfStale();
-    engine::Button* revive = usableButton("ReviveButton");
-    engine::Button* leave = usableButton("ContinueButton");
-    engine::Button* claim = usableButton("ClaimButton");
-    engine::Button* decline = usableButton("NoThanksButton");
+    engine::Button* revive = usableButton(screens_.get(), "ReviveButton");
+    engine::Button* leave = usableButton(screens_.get(), "ContinueButton");
+    engine::Button* claim = usableButton(screens_.get(), "ClaimButton");
+    engine::Button* decline = usableButton(screens_.get(), "NoThanksButton");
     const void* screen = revive ? static_cast<const void*>(revive) : leave ? static_cast<const void*>(leave)
                        : claim ? static_cast<const void*>(claim) : static_cast<const void*>(decline);
     if (!screen) {
@@ -108,25 +108,22 @@ bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
     return true;
 }
 
+void FightBot::findTheFight(double time) {
+    if ((sniper_ && screens_) || time < lookAgainAt_) return;
+    lookAgainAt_ = time + kGlance;
+    if (!sniper_) sniper_ = engine::findObjectOfType<SniperController>();
+    if (!screens_) screens_ = engine::findObjectOfType<FinishUI>();
+}
+
 bool FightBot::drive(double time, engine::TouchFeed& feed) {
-    SniperController* sniper = engine::findObjectOfType<SniperController>();
-    static double dbgNext = 0;
-    if (getenv("FIGHTDBG") && time > dbgNext) {
-        dbgNext = time + 2;
-        auto* fin = engine::findObjectOfType<FinishUI>();
-        fprintf(stderr, "DBG t=%.1f sniper=%d state=%d ammo=%d revive=%d cont=%d claim=%d no=%d fin=%d botstate=%d\n", time, sniper != nullptr, sniper ? (int)sniper->State() : -1, sniper ? sniper->Ammo() : -1,
-            usableButton("ReviveButton") != nullptr, usableButton("ContinueButton") != nullptr, usableButton("ClaimButton") != nullptr, usableButton("NoThanksButton") != nullptr, fin ? (int)fin->Showing() : -1, (int)state_);
-        for (const char* n : {"ReviveButton", "ContinueButton", "ClaimButton", "NoThanksButton"}) {
-            engine::GameObject* o = engine::GameObject::find(n);
-            if (o) { auto* b = o->getComponent<engine::Button>(); fprintf(stderr, "   %s active=%d button=%d inter=%d\n", n, o->activeInHierarchy(), b != nullptr, b ? b->isInteractable() : -1); }
-        }
-    }
+    findTheFight(time);
+    SniperController* sniper = sniper_.get();
     if (sniper != level_) {
         level_ = sniper;
         revivedThisLevel_ = false;
     }
     if (tapScreens(time, feed)) return true;
-    if (FinishUI* finish = engine::findObjectOfType<FinishUI>(); finish && finish->Showing()) {
+    if (FinishUI* finish = screens_.get(); finish && finish->Showing()) {
         if (state_ == State::Tapping) {
             feed.release(kFinger, finger_);
             state_ = State::Waiting;

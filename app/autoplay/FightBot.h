@@ -1,8 +1,12 @@
 #pragma once
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/input/TouchFeed.h"
 
 #include <cstdint>
+
+class FinishUI;
+class SniperController;
 
 // Plays the monster fight the way a player would. Everything goes through the touch feed.
 // - Aiming: once the scope is ready (after a look of 0.3–0.8 s) it picks a chunk of the monster it can
@@ -38,9 +42,13 @@ private:
     bool tapScreens(double time, engine::TouchFeed& feed);
     void tapAt(const glm::vec2& at, engine::TouchFeed& feed);
 
+    // The scene's sniper and fight screens, looked for again only once gone, and then at most every
+    // kGlance: a search visits every object, and a fight scene holds thousands.
+    void findTheFight(double time);
     bool pickTarget();
     void aim(double time, engine::TouchFeed& feed);
 
+    static constexpr double kGlance = 0.25;
     static constexpr int kFinger = 0;
     static constexpr int kTapFinger = 3; // screens' buttons: clear of the runner's and the race bot's fingers
 
@@ -53,6 +61,9 @@ private:
     int shots_ = 0;
     int revives_ = 0;
     float wiggle_ = 1.0f;
+    engine::Ref<SniperController> sniper_;
+    engine::Ref<FinishUI> screens_;
+    double lookAgainAt_ = 0;
     const void* level_ = nullptr;      // the level's sniper: a new one is a new level
     bool revivedThisLevel_ = false;
     bool tapping_ = false;             // the tap finger is down on a button
