@@ -13,11 +13,6 @@
 
 namespace {
 
-bool fighting() {
-    const SniperController* sniper = engine::findObjectOfType<SniperController>();
-    return sniper && sniper->State() != SniperStates::Idle;
-}
-
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
     const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -26,6 +21,11 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 } // namespace
+
+bool RunStats::fighting() {
+    if (!sniper_) sniper_ = engine::findObjectOfType<SniperController>();
+    return sniper_ && sniper_->State() != SniperStates::Idle;
+}
 
 void RunStats::observeFrame(const engine::World& world, double frameSeconds, double gameSeconds) {
     add(all_, world, frameSeconds, gameSeconds);

@@ -1,8 +1,12 @@
 #pragma once
+#include "engine/core/Ref.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class SniperController;
 
 namespace engine {
 class JsonWriter;
@@ -31,8 +35,10 @@ private:
     static void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds);
     static void writePhase(engine::JsonWriter& out, const Phase& phase);
     std::string toJson() const;
+    bool fighting();
 
     Phase all_;
     Phase fight_;
+    engine::Ref<SniperController> sniper_; // the scene's, kept so that frames do not search for it
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

@@ -43,6 +43,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,18 @@ void decodeSideBySide(benchmark::State& state, const std::string& text) {
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// The largest shipped monster document, labelled on the benchmark; skipped with an error when none.
+std::optional<std::string> largestShippedText(benchmark::State& state) {
+    const std::string name = largestShippedDocument();
+    auto text = engine::Resources::loadText("Monsters/" + name);
+    if (!text) {
+        state.SkipWithError("no shipped monster document");
+        return std::nullopt;
+    }
+    state.SetLabel(name);
+    return text;
+}
+
 void BM_G1_Decode_50kVoxels(benchmark::State& state) {
     static const std::string text = MonsterDocumentWriter::write(syntheticMonster(50'000));
     decodeSideBySide(state, text);
@@ -258,14 +271,7 @@ void BM_G1_Decode_50kVoxels(benchmark::State& state) {
 BENCHMARK(BM_G1_Decode_50kVoxels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_G1_Decode_LargestShipped(benchmark::State& state) {
-    const std::string name = largestShippedDocument();
-    const auto text = engine::Resources::loadText("Monsters/" + name);
-    if (!text) {
-        state.SkipWithError("no shipped monster document");
-        return;
-    }
-    state.SetLabel(name);
-    decodeSideBySide(state, *text);
+    if (const auto text = largestShippedText(state)) decodeSideBySide(state, *text);
 }
 BENCHMARK(BM_G1_Decode_LargestShipped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -461,14 +467,7 @@ void BM_G3_BuilderFrames_50kVoxels(benchmark::State& state) {
 BENCHMARK(BM_G3_BuilderFrames_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_G3_BuilderFrames_LargestShipped(benchmark::State& state) {
-    const std::string name = largestShippedDocument();
-    const auto text = engine::Resources::loadText("Monsters/" + name);
-    if (!text) {
-        state.SkipWithError("no shipped monster document");
-        return;
-    }
-    state.SetLabel(name);
-    builderFrames(state, *text);
+    if (const auto text = largestShippedText(state)) builderFrames(state, *text);
 }
 BENCHMARK(BM_G3_BuilderFrames_LargestShipped)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -123,18 +123,8 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
         revivedThisLevel_ = false;
     }
     if (tapScreens(time, feed)) return true;
-    if (FinishUI* finish = screens_.get(); finish && finish->Showing()) {
-        if (state_ == State::Tapping) {
-            feed.release(kFinger, finger_);
-            state_ = State::Waiting;
-            nextActionTime_ = time + 0.4;
-        } else if (finish->AcceptsTap() && time >= nextActionTime_) {
-            finger_ = {0.5f * screenWidth(), 0.4f * screenHeight()};
-            feed.press(kFinger, finger_);
-            state_ = State::Tapping;
-        }
-        return true;
-    }
+    // An end screen whose buttons are not usable yet: keep the finger off the scope meanwhile.
+    if (FinishUI* finish = screens_.get(); finish && finish->Showing()) return true;
     if (!sniper || sniper->State() == SniperStates::Idle || !sniper->ShootingCamera()) return false;
 
     switch (state_) {
@@ -162,10 +152,6 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
             break;
         }
         aim(time, feed);
-        break;
-    case State::Tapping:
-        feed.release(kFinger, finger_);
-        state_ = State::Waiting;
         break;
     }
     return true;

@@ -36,7 +36,7 @@ public:
     static constexpr double kDeclineDelay = 1.0;
 
 private:
-    enum class State { Waiting, Zooming, Aiming, Tapping };
+    enum class State { Waiting, Zooming, Aiming };
 
     // The fight's screens: true while one of their buttons is the finger's business.
     bool tapScreens(double time, engine::TouchFeed& feed);

@@ -1,4 +1,5 @@
 #include "../game/Project/CourseFixture.h"
+#include "support/GameHolder.h"
 #include "support/QuietLevelManager.h"
 
 #include "app/autoplay/CubeColumnPicker.h"
@@ -22,10 +23,7 @@ protected:
     void SetUp() override {
         CourseFixture::SetUp();
         engine::World::ActivationBatch batch(world);
-        auto& game = engine::GameObject::create("GameManager");
-        coins = &game.addComponent<Resource>();
-        coins->totalAmount = 12000;
-        game.addComponent<GameManager>().resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(*coins)};
+        coins = test_support::createGameManager(world, 12000).resources->front().get();
         engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
         purchases = MoneyManager::purchaseEvent.add(
             [this](const std::string& kind, float price) { bought.push_back(kind + " " + std::to_string(int(price))); });

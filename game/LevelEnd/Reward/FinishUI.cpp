@@ -11,7 +11,6 @@
 #include "Runner/Camera/CameraManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/services/PublishingSdk.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/WidgetTweens.h"
@@ -20,9 +19,6 @@ ENGINE_COMPONENT(FinishUI, "FinishUI");
 
 void FinishUI::describe(engine::Fields<FinishUI>& f) {
     f.field("winningUI", &FinishUI::winningUI);
-    // Older documents name the two screens so.
-    f.field("winScreen", &FinishUI::winningUI);
-    f.field("loseScreen", &FinishUI::loosingUI);
     f.field("fightHud", &FinishUI::fightHud);
     f.field("loosingUI", &FinishUI::loosingUI);
     f.field("multiplierLevelEnd", &FinishUI::multiplierLevelEnd);
@@ -58,10 +54,8 @@ bool FinishUI::Showing() const {
     return Shown(winningUI) || Shown(loosingUI) || Shown(multiplierLevelEnd) || Shown(cubeLevelEndTransition);
 }
 
-bool FinishUI::AcceptsTap() const { return Showing() && !_left && engine::Time::time() - _shownAt >= kTapDelay; }
 
 void FinishUI::ShowScreen(engine::Ref<engine::GameObject>& screen) {
-    _shownAt = engine::Time::time();
     ShowFightHud(false);
     if (screen) screen->setActive(true);
 }

@@ -51,8 +51,6 @@ public:
 
     // An end screen is up.
     bool Showing() const;
-    // An end screen has been up long enough for its buttons to be meant.
-    bool AcceptsTap() const;
     bool Left() const { return _left; }
 
     // The level's FinishUI, or null when the scene has none.
@@ -62,8 +60,6 @@ protected:
     void onStart() override;
 
 private:
-    static constexpr float kTapDelay = 0.5f;
-
     engine::Routine CrashEnding();
     void SinkBoat();
     static bool Shown(const engine::Ref<engine::GameObject>& screen);
@@ -72,5 +68,4 @@ private:
     bool _end = false;
     bool _won = false;
     bool _left = false;
-    float _shownAt = 0.0f;
 };

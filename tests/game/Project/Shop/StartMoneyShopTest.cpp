@@ -1,4 +1,5 @@
 #include "../CourseFixture.h"
+#include "support/GameHolder.h"
 #include "support/QuietLevelManager.h"
 
 #include "Quirn/Flow/LevelManager.h"
@@ -18,9 +19,7 @@ protected:
     void SetUp() override {
         CourseFixture::SetUp();
         engine::World::ActivationBatch batch(world);
-        auto& game = engine::GameObject::create("GameManager");
-        coins = &game.addComponent<Resource>();
-        game.addComponent<GameManager>().resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(*coins)};
+        coins = test_support::createGameManager(world).resources->front().get();
         engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
         purchases = MoneyManager::purchaseEvent.add(
             [this](const std::string& kind, float price) { bought.push_back(kind + " " + std::to_string(int(price))); });
