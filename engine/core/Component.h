@@ -3,6 +3,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +33,10 @@ enum class ContactHook : std::uint8_t {
     CollisionExit = 32,
 };
 
+// The per-frame hooks, as indices of the world's call lists.
+enum class FrameHook : std::uint8_t { PhysicsStep, Update, LateUpdate };
+inline constexpr std::size_t kFrameHookCount = 3;
+
 // Behaviour attached to a GameObject. Hooks run in the order of the frame (see World).
 class Component : public Object {
 public:
@@ -58,13 +64,14 @@ public:
     // The name the component registered under, for logs and documents.
     virtual std::string typeName() const;
 
-    // Life-cycle hooks.
+    // Life-cycle hooks. The three frame hooks, left as they are here, note that they ran and the world
+    // stops calling them for this component (most components use none); so an override must not call them.
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onPhysicsStep() {}
-    virtual void onLateUpdate() {}
+    virtual void onUpdate() { ignoreFrameHook(FrameHook::Update); }
+    virtual void onPhysicsStep() { ignoreFrameHook(FrameHook::PhysicsStep); }
+    virtual void onLateUpdate() { ignoreFrameHook(FrameHook::LateUpdate); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -86,6 +93,8 @@ private:
     friend class World;
 
     void ignoreContact(ContactHook hook) { ignoredContacts_ |= static_cast<std::uint8_t>(hook); }
+    void ignoreFrameHook(FrameHook hook) { ignoredFrameHooks_ |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(hook)); }
+    bool ignoresFrameHook(FrameHook hook) const { return (ignoredFrameHooks_ >> static_cast<unsigned>(hook)) & 1u; }
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -96,8 +105,9 @@ private:
     bool destroyQueued_ = false;
     bool destroying_ = false;        // its immediate removal is under way
     bool destroyHookCalled_ = false; // onDestroy runs once, however the removal came about
-    std::size_t worldIndex_ = static_cast<std::size_t>(-1); // place in the world's update list
+    std::array<std::size_t, kFrameHookCount> hookSlots_{}; // place in each of the world's call lists
     std::uint8_t ignoredContacts_ = 0;                      // ContactHook bits
+    std::uint8_t ignoredFrameHooks_ = 0;                    // FrameHook bits
 };
 
 } // namespace engine

@@ -107,8 +107,10 @@ void World::activateComponent(Component& component) {
             return;
         }
         component.created_ = true;
-        component.worldIndex_ = components_.size();
-        components_.push_back(&component);
+        for (std::size_t hook = 0; hook < kFrameHookCount; ++hook) {
+            component.hookSlots_[hook] = hookLists_[hook].size();
+            hookLists_[hook].push_back(&component);
+        }
         const auto life = component.lifeToken();
         guardedCall(component.typeName() + ".onCreate", [&] { component.onCreate(); });
         if (!life->alive || !component.gameObject().activeInHierarchy()) return;
@@ -150,19 +152,36 @@ void World::runStarts() {
     }
 }
 
-void World::callEach(void (Component::*hook)(), const char* what) {
-    const std::size_t count = components_.size();
+namespace {
+void (Component::*hookMember(FrameHook hook))() {
+    switch (hook) {
+    case FrameHook::PhysicsStep: return &Component::onPhysicsStep;
+    case FrameHook::Update: return &Component::onUpdate;
+    case FrameHook::LateUpdate: return &Component::onLateUpdate;
+    }
+    return &Component::onUpdate;
+}
+} // namespace
+
+void World::callEach(FrameHook hook, const char* what) {
+    const auto member = hookMember(hook);
+    auto& list = hookLists_[static_cast<std::size_t>(hook)];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
+        Component* component = list[i];
         if (!component || !component->started_ || !component->isActiveAndEnabled()) continue;
         // A hook that destroyed its own component before throwing leaves its slot empty.
-        const auto name = [&] { return components_[i] == component ? component->typeName() : std::string("Component"); };
+        const auto name = [&] { return list[i] == component ? component->typeName() : std::string("Component"); };
         try {
-            (component->*hook)();
+            (component->*member)();
         } catch (const std::exception& error) {
             log::error("{}.{}: {}", name(), what, error.what());
         } catch (...) {
             log::error("{}.{}: unknown error", name(), what);
+        }
+        if (list[i] == component && component->ignoresFrameHook(hook)) {
+            list[i] = nullptr;
+            hookListsHaveGaps_ = true;
         }
     }
 }
@@ -273,13 +292,24 @@ void World::destroyQueued() {
 }
 
 void World::forgetComponent(Component& component) {
-    if (component.worldIndex_ < components_.size() && components_[component.worldIndex_] == &component)
-        components_[component.worldIndex_] = nullptr;
+    for (std::size_t hook = 0; hook < kFrameHookCount; ++hook) {
+        auto& list = hookLists_[hook];
+        const std::size_t slot = component.hookSlots_[hook];
+        if (slot < list.size() && list[slot] == &component) {
+            list[slot] = nullptr;
+            hookListsHaveGaps_ = true;
+        }
+    }
 }
 
-void World::compactComponents() {
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+void World::compactHookLists() {
+    if (!hookListsHaveGaps_) return;
+    hookListsHaveGaps_ = false;
+    for (std::size_t hook = 0; hook < kFrameHookCount; ++hook) {
+        auto& list = hookLists_[hook];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookSlots_[hook] = i;
+    }
 }
 
 // ---- The frame ---------------------------------------------------------------------------------
@@ -303,7 +333,7 @@ void World::runPhysicsSteps() {
         clock_.inPhysicsStep = true;
         clock_.deltaTime = clock_.fixedDeltaTime;
         ++physicsStepCount_;
-        callEach(&Component::onPhysicsStep, "onPhysicsStep");
+        callEach(FrameHook::PhysicsStep, "onPhysicsStep");
         resumeRoutines(WaitPhase::PhysicsStep);
         forEachSystem([&](WorldSystem& system) { system.physicsStep(clock_.fixedDeltaTime); });
         clock_.inPhysicsStep = false;
@@ -317,11 +347,11 @@ void World::frame(double realDeltaSeconds) {
     runPhysicsSteps();
     runStarts();
 
-    callEach(&Component::onUpdate, "onUpdate");
+    callEach(FrameHook::Update, "onUpdate");
     resumeRoutines(WaitPhase::Frame);
     forEachSystem([&](WorldSystem& system) { system.update(clock_.deltaTime); });
 
-    callEach(&Component::onLateUpdate, "onLateUpdate");
+    callEach(FrameHook::LateUpdate, "onLateUpdate");
     forEachSystem([&](WorldSystem& system) { system.lateUpdate(clock_.deltaTime); });
     switchSceneIfAllowed();
 
@@ -330,7 +360,7 @@ void World::frame(double realDeltaSeconds) {
     resumeRoutines(WaitPhase::EndOfFrame);
     ++endOfFramePass_;
     destroyQueued();
-    compactComponents();
+    compactHookLists();
     compactRoutines();
     forEachSystem([&](WorldSystem& system) { system.endOfFrame(); });
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -165,7 +167,7 @@ private:
     void advanceTime(double realDeltaSeconds);
     void runStarts();
     void runPhysicsSteps();
-    void callEach(void (Component::*hook)(), const char* what);
+    void callEach(FrameHook hook, const char* what);
     void resumeRoutines(WaitPhase phase);
     void resume(RoutineEntry& entry);
     void scheduleWait(RoutineEntry& entry);
@@ -183,7 +185,7 @@ private:
     void destroyQueued();
     void unloadSceneObjects();
     void flushActivationBatch();
-    void compactComponents();
+    void compactHookLists();
     void forgetComponent(Component& component);
     void callOnDestroy(Component& component);
     template <class F> void forEachSystem(F&& call);
@@ -193,7 +195,10 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_; // created components in creation order; null once removed
+    // Per frame hook, the created components that may use it, in creation order; null once removed or
+    // once the component showed it leaves the hook as it is.
+    std::array<std::vector<Component*>, kFrameHookCount> hookLists_;
+    bool hookListsHaveGaps_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> batchQueue_;
     int openBatches_ = 0;

@@ -234,4 +234,32 @@ TEST_F(LifeCycle, AHookThatDestroysASiblingAtOnceWhileTheHooksAreWalked) {
     }
 }
 
+// Only onUpdate: the world drops it from the other frame hooks' lists after one call.
+class UpdateOnly : public engine::Component {
+public:
+    explicit UpdateOnly(std::string label) : label_(std::move(label)) {}
+    void onUpdate() override { calls.push_back(label_ + ".update"); }
+
+private:
+    std::string label_;
+};
+
+TEST_F(LifeCycle, ComponentsLeftOutOfAHookAndRemovedOnesKeepTheOthersCalledInOrder) {
+    // Plain components drop out of every hook list, gaps are closed at the end of the frame, and a
+    // removal afterwards must still clear its own slot and no other.
+    GameObject& object = GameObject::create("host");
+    object.addComponent<engine::Component>();
+    auto& first = object.addComponent<UpdateOnly>("first");
+    object.addComponent<engine::Component>();
+    object.addComponent<UpdateOnly>("second");
+    object.addComponent<Recorder>("third");
+    world.frame(0.02);
+    world.frame(0.02);
+    engine::destroyImmediate(first);
+    calls.clear();
+    world.frame(0.02);
+    const std::vector<std::string> expected = {"third.physics", "second.update", "third.update"};
+    EXPECT_EQ(calls, expected);
+}
+
 } // namespace
