@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr double kSpikeMilliseconds = 4.0;
+
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
     const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -28,8 +30,32 @@ bool RunStats::fighting() {
 }
 
 void RunStats::observeFrame(const engine::World& world, double frameSeconds, double gameSeconds) {
+    const bool fight = fighting();
     add(all_, world, frameSeconds, gameSeconds);
-    if (fighting()) add(fight_, world, frameSeconds, gameSeconds);
+    if (fight) add(fight_, world, frameSeconds, gameSeconds);
+    noteIfSlowest(world, frameSeconds * 1000.0, fight);
+}
+
+void RunStats::noteIfSlowest(const engine::World& world, double milliseconds, bool fighting) {
+    if (slowest_.size() == kSlowestKept && milliseconds <= slowest_.back().milliseconds) return;
+    const SlowFrame frame{milliseconds, world.clock().frameCount, world.activeSceneName(), fighting};
+    const auto at = std::upper_bound(slowest_.begin(), slowest_.end(), milliseconds,
+                                     [](double ms, const SlowFrame& each) { return ms > each.milliseconds; });
+    slowest_.insert(at, frame);
+    if (slowest_.size() > kSlowestKept) slowest_.pop_back();
+}
+
+void RunStats::writeSlowest(engine::JsonWriter& out) const {
+    out.beginArray();
+    for (const SlowFrame& frame : slowest_) {
+        out.beginObject();
+        out.key("ms").value(frame.milliseconds);
+        out.key("frame").value(static_cast<std::int64_t>(frame.frame));
+        out.key("scene").value(frame.scene);
+        out.key("fighting").value(frame.fighting);
+        out.endObject();
+    }
+    out.endArray();
 }
 
 void RunStats::add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds) {
@@ -56,6 +82,11 @@ void RunStats::writePhase(engine::JsonWriter& out, const Phase& phase) {
     out.key("p99").value(percentile(ms, 0.99));
     out.key("max").value(ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
     out.endObject();
+    // How much of the time went into frames that would drop a 60 Hz frame on a phone's budget.
+    const double spikes = std::accumulate(ms.begin(), ms.end(), 0.0, [](double sum, double each) {
+        return each > kSpikeMilliseconds ? sum + each : sum;
+    });
+    out.key("shareInFramesOver4ms").value(total > 0 ? spikes / total : 0.0);
     if (phase.drawnFrames > 0) {
         out.key("drawCalls").beginObject();
         out.key("mean").value(static_cast<double>(phase.drawCalls) / static_cast<double>(phase.drawnFrames));
@@ -77,6 +108,8 @@ std::string RunStats::toJson() const {
     writePhase(out, all_);
     out.key("fight");
     writePhase(out, fight_);
+    out.key("slowestFrames");
+    writeSlowest(out);
     out.endObject();
     return out.take();
 }

@@ -15,7 +15,8 @@ class World;
 
 // What a run cost (--stats FILE): game time against wall time, the time of each frame (the world's
 // update and, with a window, its drawing), and the draw calls and triangles of the frames drawn. The
-// figures are kept for the whole run and for the fight's frames (a sniper past its idle state).
+// figures are kept for the whole run and for the fight's frames (a sniper past its idle state), with
+// the slowest frames named by frame number and scene.
 class RunStats {
 public:
     // Once per frame, after the world's frame, with the wall seconds that frame took.
@@ -32,11 +33,21 @@ private:
         int mostDrawCalls = 0;
         std::int64_t mostTriangles = 0;
     };
+    struct SlowFrame {
+        double milliseconds = 0;
+        long frame = 0;
+        std::string scene;
+        bool fighting = false;
+    };
+    void noteIfSlowest(const engine::World& world, double milliseconds, bool fighting);
+    void writeSlowest(engine::JsonWriter& out) const;
     static void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds);
     static void writePhase(engine::JsonWriter& out, const Phase& phase);
     std::string toJson() const;
     bool fighting();
 
+    static constexpr std::size_t kSlowestKept = 12;
+    std::vector<SlowFrame> slowest_; // the slowest frames, slowest first, for finding what makes spikes
     Phase all_;
     Phase fight_;
     engine::Ref<SniperController> sniper_; // the scene's, kept so that frames do not search for it

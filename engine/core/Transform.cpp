@@ -7,11 +7,23 @@
 
 namespace engine {
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
-        worldDirty_ = false;
+void Transform::refreshWorld() const {
+    if (!worldDirty_) return;
+    if (parent_) {
+        parent_->refreshWorld();
+        world_ = parent_->world_ * localMatrix();
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
+    worldDirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    refreshWorld();
     return world_;
 }
 
@@ -33,7 +45,8 @@ void Transform::setLocalPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
@@ -50,7 +63,10 @@ void Transform::setLocalScale(const glm::vec3& scale) {
     markWorldDirty();
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    refreshWorld();
+    return worldScale_;
+}
 
 void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     setPosition(position);

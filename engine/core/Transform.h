@@ -81,6 +81,8 @@ public:
 private:
     void markWorldDirty();
     void removeFromParent();
+    // Rebuilds the world matrix, rotation and scale together when a change above or here dirtied them.
+    void refreshWorld() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -88,6 +90,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t changeCount_ = 0;
 

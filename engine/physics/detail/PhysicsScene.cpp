@@ -27,6 +27,8 @@ ObjectState* stateOf(const btBroadphaseProxy* proxy) {
 
 namespace {
 
+constexpr btScalar kStaticBoundsRoom = 0.25f;
+
 // Every pair the broadphase finds goes through the scene's rules (layers, static-static, same body).
 struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsScene& scene) : scene(scene) {}
@@ -43,6 +45,14 @@ bool childLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
     const auto* first = static_cast<const ColliderState*>(a->getUserPointer());
     const auto* second = static_cast<const ColliderState*>(b->getUserPointer());
     return !first || !second || PhysicsScene::layersCollide(*first, *second);
+}
+
+// Pairs are found once per step, tree against tree, rather than by a search from the roots of both
+// trees at every move.
+std::unique_ptr<btDbvtBroadphase> makeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
+    return broadphase;
 }
 
 template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
@@ -76,7 +86,7 @@ bool BodyState::interpolated() const { return rigidbody->interpolation() == Rigi
 PhysicsScene::PhysicsScene()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(makeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get())),
@@ -497,12 +507,37 @@ void PhysicsScene::refilter(ObjectState& object) {
 
 Pose PhysicsScene::bulletPose(const ObjectState& object) const { return fromBullet(object.object->getWorldTransform()); }
 
+// A static collider that rides on an animated parent moves every step (a monster's limb carries hundreds).
+// Bullet would move its bounds into the tree of moving proxies, which is collided against itself every
+// step, and keep them there; static ones never pair with each other, so its bounds are refitted in the
+// tree they are in. The fixed tree is still collided against the moving one every step, so what moves
+// meets it there; only a resting body that a static collider is moved onto is not paired until it moves.
+void PhysicsScene::refitStaticBounds(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy) return;
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    // As Bullet's own update: room for contacts about to begin.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    const bool fixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    // The tree keeps the bounds with room to spare, so a slow swing rarely has to reinsert them.
+    broadphase_->m_sets[fixed ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET].update(proxy->leaf, bounds, kStaticBoundsRoom);
+    proxy->m_aabbMin = low;
+    proxy->m_aabbMax = high;
+    broadphase_->m_needcleanup = true; // pairs it has left are dropped
+}
+
 void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {
     const btTransform transform = toBullet(pose);
     object.object->setWorldTransform(transform);
     // A teleport must not read as motion (kinematic velocity, continuous collision).
     if (teleport) object.object->setInterpolationWorldTransform(transform);
-    if (object.inWorld && !(aabbsFollowStep_ && object.object->isActive())) world_->updateSingleAabb(object.object);
+    if (object.inWorld && !object.body) refitStaticBounds(*object.object);
+    else if (object.inWorld && !(aabbsFollowStep_ && object.object->isActive())) world_->updateSingleAabb(object.object);
     object.moved = true;
     if (object.body) object.body->moved = true;
 }

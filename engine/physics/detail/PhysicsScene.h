@@ -13,6 +13,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+struct btDbvtBroadphase;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionShape;
@@ -140,12 +141,13 @@ private:
     glm::vec3 velocityOf(const ObjectState& object) const;
     Pose bulletPose(const ObjectState& object) const;
     void setBulletPose(ObjectState& object, const Pose& pose, bool teleport);
+    void refitStaticBounds(btCollisionObject& object);
     bool scaleChanged(const ColliderState& state) const;
 
     ClosedFormTriggers closedFormTriggers_; // (outlives the dispatcher that holds its algorithms)
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;

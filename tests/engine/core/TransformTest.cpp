@@ -34,6 +34,28 @@ TEST(Transform, ReparentingKeepsTheWorldPose) {
     expectNear(child.transform().position(), {11, 2, 3});
 }
 
+TEST(Transform, AChangeAboveReachesTheWorldPoseReadBelow) {
+    // World rotation and scale are kept between reads; every change above must drop them.
+    engine::World world;
+    GameObject& root = GameObject::create("root");
+    GameObject& middle = GameObject::create("middle");
+    GameObject& leaf = GameObject::create("leaf");
+    middle.transform().setParent(&root.transform());
+    leaf.transform().setParent(&middle.transform());
+    expectNear(leaf.transform().eulerAngles(), {0, 0, 0});
+    expectNear(leaf.transform().lossyScale(), {1, 1, 1});
+
+    root.transform().setEulerAngles({0, 30, 0});
+    middle.transform().setLocalScale({2, 3, 4});
+    expectNear(leaf.transform().eulerAngles(), {0, 30, 0});
+    expectNear(leaf.transform().lossyScale(), {2, 3, 4});
+
+    GameObject& other = GameObject::create("other");
+    other.transform().setEulerAngles({0, -60, 0});
+    middle.transform().setParent(&other.transform(), false);
+    expectNear(leaf.transform().eulerAngles(), {0, 300, 0});
+}
+
 TEST(Transform, YawTurnsForwardTowardsRight) {
     engine::World world;
     auto& transform = GameObject::create("boat").transform();

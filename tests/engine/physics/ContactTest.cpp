@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 #include <algorithm>
 #include <set>
@@ -38,6 +39,29 @@ TEST_F(PhysicsFixture, KinematicTriggerCrossingAStaticTriggerEntersStaysAndExits
     EXPECT_EQ(squeezed(), (Lines{"gate trigger-enter shot", "shot trigger-enter gate", "gate trigger-stay shot",
                                  "shot trigger-stay gate", "gate trigger-stay shot", "shot trigger-stay gate",
                                  "gate trigger-exit shot", "shot trigger-exit gate"}));
+}
+
+TEST_F(PhysicsFixture, AStaticTriggerCarriedByAnAnimatedParentMeetsAnAwakeBodyAndIsFoundWhereItIs) {
+    // A monster's limb carries static pieces every step; their bounds must follow them.
+    GameObject& limb = object("limb", {0, 0, 0});
+    limb.addComponent<StepMover>(glm::vec3(0.25f, 0, 0));
+    GameObject& piece = box("piece", {0, 0, 0}, {1, 1, 1}, true);
+    piece.transform().setParent(&limb.transform());
+    GameObject& ball = object("ball", {4, 0, 0});
+    ball.addComponent<SphereCollider>(0.25f);
+    body(ball, false, false);
+    record(piece);
+
+    steps(8); // the piece is at x = 2: nothing met yet, and a ray at the start misses it
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(Physics::raycast({0, -5, 0}, {0, 1, 0}, 10.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({2, -5, 0}, {0, 1, 0}, hit, 10.0f));
+    EXPECT_EQ(&hit.collider->gameObject(), &piece);
+
+    steps(8); // carried onto the ball
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "piece trigger-enter ball");
 }
 
 TEST_F(PhysicsFixture, FallingBallCollidesEntersStaysAndExitsWhenThrownOff) {
