@@ -88,7 +88,7 @@ bool RaceBot::drive(double time, engine::TouchFeed& feed) {
     engine::GameObject* target = nextTarget(busy);
     if (!target) {
         actAt_.reset();
-        if (!busy) lookAgainAt_ = time + kGlance;
+        if (!busy) lookAgainAt_ = time + (onStartScreen() ? kGlance : kGlanceWhilePlaying);
         return busy;
     }
     if (!actAt_) actAt_ = time + rng_.range(0.4f, 1.1f);

@@ -34,8 +34,10 @@ private:
     void tap(double time, engine::TouchFeed& feed, engine::GameObject& target);
 
     // With nothing to do it looks at the screen again only after a glance: finding the race's screens
-    // means visiting every object, and a fight scene holds thousands.
+    // means visiting every object, and a fight scene holds thousands. The race's screens open on the
+    // start screen; elsewhere a longer glance is enough.
     static constexpr double kGlance = 0.25;
+    static constexpr double kGlanceWhilePlaying = 1.0;
 
     engine::Rng rng_;
     std::optional<double> actAt_; // when the pending tap goes in (a player needs a moment to read)
