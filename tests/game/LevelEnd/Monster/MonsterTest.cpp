@@ -1,6 +1,8 @@
 // The monster's health, its volley reports, its collapse and the damage it carries across scenes.
 #include "MonsterFixture.h"
 
+#include "LevelEnd/Attacks/MonsterProjectile.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 
 #include <cmath>
@@ -79,6 +81,19 @@ TEST_F(MonsterState, TheMonsterCollapsesAtTenUnitsPaysAndMakesWayForTheNext) {
     EXPECT_EQ(monster(), nullptr) << "the collapsed monster is removed at the scene change";
     EXPECT_FALSE(std::filesystem::exists(SaveLoadSystem::MonsterPath(kName))) << "and not saved";
     EXPECT_EQ(scenes->loaded, (std::vector<std::string>{"TransitionSceneCube"}));
+}
+
+TEST_F(MonsterState, AFireballStillInTheAirIsGoneWhenTheMonsterCollapses) {
+    engine::GameObject& ball = engine::GameObject::create("Fireball");
+    ball.addComponent<engine::Rigidbody>().setUseGravity(false);
+    ball.addComponent<MonsterProjectile>()._speed = 0.0f;
+    const engine::Ref<engine::GameObject> held(ball);
+    seconds(0.5);
+    ASSERT_TRUE(held);
+    breakChunks(16); // down to the ten units at which it collapses
+    seconds(1.1);
+    ASSERT_EQ(collapses, 1);
+    EXPECT_FALSE(held);
 }
 
 TEST_F(MonsterState, TheChunksStillAttachedAreSavedAtTheSceneChange) {
