@@ -24,6 +24,7 @@
 #include "Quirn/State/GameManager.h"
 #include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/FileSystem.h"
@@ -131,7 +132,10 @@ void RunReport::listenToTheMonster() {
     listen(Monster::monsterHealthEvent, [this](float percent) {
         Level* level = current();
         if (!level) return;
-        if (!level->figures.find("monsterHealthStart")) level->figures.set("monsterHealthStart", percent);
+        if (!level->figures.find("monsterHealthStart")) {
+            level->figures.set("monsterHealthStart", percent);
+            if (const Monster* monster = engine::findObjectOfType<Monster>()) level->figures.set("monster", monster->gameObject().name());
+        }
         level->figures.set("monsterHealthEnd", percent);
     });
     listen(Monster::monsterDestroyedEvent, [this] { countFigure("collapses"); });
