@@ -14,6 +14,7 @@
 #include "LevelEnd/Setup/LevelInitiate.h"
 #include "LevelEnd/Setup/StartShooting.h"
 #include "LevelEnd/Sniper/SniperController.h"
+#include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/RunnerShooter.h"
 #include "app/autoplay/FightBot.h"
 #include "engine/content/AssetRegistry.h"
@@ -113,6 +114,10 @@ TEST_F(Fight, AtTheShootingPositionTheCourseGoesTheRunnerStopsAndTheSniperTakesT
     EXPECT_EQ(sniper()->Ammo(), SniperController::kShots);
     EXPECT_GT(health().MaxHealth(), 1) << "the boat's health comes from its tier";
     EXPECT_EQ(health().CurrentHealth(), health().MaxHealth());
+    ASSERT_TRUE(sniper()->crosshair);
+    ASSERT_NE(EvolutionManager::Instance(), nullptr);
+    EXPECT_NE(sniper()->crosshair->sprite, nullptr);
+    EXPECT_EQ(sniper()->crosshair->sprite, EvolutionManager::Instance()->CurrentBoatCrosshair()) << "the scope shows the boat's crosshair";
 }
 
 TEST_F(Fight, AShotBlastsTheMonsterAndItsFireballCostsTheBoatHealthThenTheTurnComesBack) {

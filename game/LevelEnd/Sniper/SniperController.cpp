@@ -52,6 +52,7 @@ void SniperController::describe(engine::Fields<SniperController>& f) {
     f.field("projectile", &SniperController::projectile);
     f.field("ammoText", &SniperController::ammoText);
     f.field("sniperUI", &SniperController::sniperUI);
+    f.field("crosshair", &SniperController::crosshair);
     f.field("shootText", &SniperController::shootText);
     f.field("fireParticles", &SniperController::fireParticles);
     f.field("fireSound", &SniperController::fireSound);
@@ -136,6 +137,7 @@ void SniperController::TakeBoatTier() {
     if (boat.canonAOE > 0) _boatCanonAOE = boat.canonAOE;
     if (boat.chunkAOE > 0) _chunkAOE = boat.chunkAOE;
     if (boat.levelEndShootCoolDown >= 0) cooldown = boat.levelEndShootCoolDown;
+    if (crosshair && evolution->CurrentBoatCrosshair()) crosshair->sprite = evolution->CurrentBoatCrosshair();
 }
 
 engine::Routine SniperController::StartShootingScene() {

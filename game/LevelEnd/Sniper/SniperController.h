@@ -51,6 +51,8 @@ public:
     std::shared_ptr<engine::Template> projectile;
     engine::Ref<engine::Text> ammoText;
     engine::Ref<engine::GameObject> sniperUI;
+    // The scope's crosshair: it shows the boat's own picture once the fight begins.
+    engine::Ref<engine::Image> crosshair;
     engine::Ref<engine::GameObject> shootText;
     engine::Ref<engine::ParticleSystem> fireParticles;
     engine::Ref<engine::AudioSource> fireSound;
