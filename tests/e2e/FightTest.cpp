@@ -1,6 +1,7 @@
 // The fight on a real level scene: the hand-over at the shooting position, shots that blast the
 // monster, the monster's fireballs against the boat, sinking and revive, and the fight's endings.
 #include "RunnerLevelFixture.h"
+#include <cmath>
 #include "support/GameHolder.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
@@ -223,6 +224,27 @@ TEST_F(Fight, TwoFingersDownInOneFrameStartOneZoomAndAnEarlyReleaseFiresNothing)
     runFor(0.4);
     EXPECT_EQ(shots.count, 1);
     EXPECT_EQ(sniper()->Ammo(), SniperController::kShots - 1);
+}
+
+TEST_F(Fight, ADragTurnsTheScopeAndAFarDragStopsItAtItsLimit) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    const float restYaw = sniper()->ShootingCamera()->transform().eulerAngles().y;
+    feed.press(0, {kWidth * 0.5f, kHeight * 0.5f});
+    ASSERT_TRUE(runUntil([&] { return sniper()->State() == SniperStates::SniperView; }, 1.0));
+    const auto yawTurned = [&] {
+        const float yaw = sniper()->ShootingCamera()->transform().eulerAngles().y - restYaw;
+        return std::remainder(yaw, 360.0f);
+    };
+    // To the right, a little each frame, on past the screen's edge (a touch may leave the screen).
+    for (int step = 1; step <= 180; ++step) {
+        feed.move(0, {kWidth * (0.5f + static_cast<float>(step) / 120.0f), kHeight * 0.5f});
+        frame();
+        if (step == 20) EXPECT_GT(yawTurned(), 2.0f) << "a drag to the right turns the view right";
+    }
+    EXPECT_LE(yawTurned(), SniperController::kAimLimit + 0.5f) << "the aim stops at its limit";
+    EXPECT_GT(yawTurned(), SniperController::kAimLimit - 3.0f) << "and gets there";
+    feed.release(0);
+    frame();
 }
 
 TEST_F(Fight, LeavingTheSceneDuringTheTakeOverPutsTheClockBack) {
