@@ -1,5 +1,6 @@
 #include "RunStats.h"
 
+#include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,12 @@ double percentile(std::vector<double> values, double fraction) {
 
 } // namespace
 
+RunStats::RunStats() {
+    chunkListener_ = Chunk::chunkActivatedStatic.add([this](glm::vec3, int) { ++chunksThisFrame_; });
+}
+
+RunStats::~RunStats() { Chunk::chunkActivatedStatic.remove(chunkListener_); }
+
 bool RunStats::fighting() {
     if (!sniper_) sniper_ = engine::findObjectOfType<SniperController>();
     return sniper_ && sniper_->State() != SniperStates::Idle;
@@ -34,6 +41,40 @@ void RunStats::observeFrame(const engine::World& world, double frameSeconds, dou
     add(all_, world, frameSeconds, gameSeconds);
     if (fight) add(fight_, world, frameSeconds, gameSeconds);
     noteIfSlowest(world, frameSeconds * 1000.0, fight);
+    noteVolley(frameSeconds * 1000.0);
+}
+
+void RunStats::noteVolley(double milliseconds) {
+    const int broken = chunksThisFrame_;
+    chunksThisFrame_ = 0;
+    if (volleyFramesLeft_ == 0 && broken < kVolleyChunks) return;
+    if (volleyFramesLeft_ == 0) {
+        volleyFramesLeft_ = kVolleyFrames;
+        volleyChunks_ = 0;
+        volleyMilliseconds_ = 0;
+    }
+    volleyChunks_ += broken;
+    volleyMilliseconds_ = std::max(volleyMilliseconds_, milliseconds);
+    if (--volleyFramesLeft_ == 0) volleys_.push_back({volleyChunks_, volleyMilliseconds_});
+}
+
+void RunStats::writeVolleys(engine::JsonWriter& out, int leastChunks) const {
+    std::vector<double> ms;
+    int mostChunks = 0;
+    for (const Volley& volley : volleys_) {
+        if (volley.chunks < leastChunks) continue;
+        ms.push_back(volley.milliseconds);
+        mostChunks = std::max(mostChunks, volley.chunks);
+    }
+    out.beginObject();
+    out.key("count").value(static_cast<std::int64_t>(ms.size()));
+    out.key("mostChunks").value(static_cast<std::int64_t>(mostChunks));
+    out.key("longestFrameMs").beginObject();
+    out.key("mean").value(ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size()));
+    out.key("p50").value(percentile(ms, 0.5));
+    out.key("max").value(ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    out.endObject();
+    out.endObject();
 }
 
 void RunStats::noteIfSlowest(const engine::World& world, double milliseconds, bool fighting) {
@@ -108,6 +149,10 @@ std::string RunStats::toJson() const {
     writePhase(out, all_);
     out.key("fight");
     writePhase(out, fight_);
+    out.key("volleys");
+    writeVolleys(out, kVolleyChunks);
+    out.key("volleysOf30ChunksOrMore");
+    writeVolleys(out, kBigVolleyChunks);
     out.key("slowestFrames");
     writeSlowest(out);
     out.endObject();

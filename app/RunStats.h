@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 #include <chrono>
@@ -19,6 +20,11 @@ class World;
 // the slowest frames named by frame number and scene.
 class RunStats {
 public:
+    RunStats();
+    ~RunStats();
+    RunStats(const RunStats&) = delete;
+    RunStats& operator=(const RunStats&) = delete;
+
     // Once per frame, after the world's frame, with the wall seconds that frame took.
     void observeFrame(const engine::World& world, double frameSeconds, double gameSeconds);
     // One JSON object; false (logged) when the file cannot be written.
@@ -40,6 +46,8 @@ private:
         bool fighting = false;
     };
     void noteIfSlowest(const engine::World& world, double milliseconds, bool fighting);
+    void noteVolley(double milliseconds);
+    void writeVolleys(engine::JsonWriter& out, int leastChunks) const;
     void writeSlowest(engine::JsonWriter& out) const;
     static void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds);
     static void writePhase(engine::JsonWriter& out, const Phase& phase);
@@ -47,6 +55,22 @@ private:
     bool fighting();
 
     static constexpr std::size_t kSlowestKept = 12;
+    // A volley: a frame in which at least this many chunks broke away at once (a collapse frees one a
+    // frame). Its cost is the longest of that frame and the two after it, where the remeshing lands.
+    // Those of at least kBigVolleyChunks are also given on their own.
+    static constexpr int kVolleyChunks = 5;
+    static constexpr int kBigVolleyChunks = 30;
+    static constexpr int kVolleyFrames = 3;
+    engine::ListenerId chunkListener_{};
+    int chunksThisFrame_ = 0;
+    int volleyFramesLeft_ = 0;
+    int volleyChunks_ = 0;
+    double volleyMilliseconds_ = 0;
+    struct Volley {
+        int chunks;
+        double milliseconds;
+    };
+    std::vector<Volley> volleys_;
     std::vector<SlowFrame> slowest_; // the slowest frames, slowest first, for finding what makes spikes
     Phase all_;
     Phase fight_;
