@@ -330,7 +330,7 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
     state.builtScale = transform.lossyScale();
     // A lone static collider is rebuilt whenever its mesh is edited (a voxel piece on every hit) and
     // queried rarely; one that moves with a body takes part in contacts every step.
-    state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid, body != nullptr);
+    state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid, dynamicSolid);
     state.shape->shape()->setUserPointer(&state); // how a compound's child finds its layer
     takeLayer(state, collider.gameObject().layer());
     if (state.isMesh) rememberMeshSource(state, geometry);
