@@ -145,9 +145,24 @@ void FractureRoot::refreshConnectivity() {
     refreshPending_ = false;
     if (!initialised_ || !everAnchored_ || !activateByConnectivity) return;
     refreshing_ = true;
-    for (std::uint32_t index : findDisconnected())
-        if (Fragment* cut = fragments_[index].get()) cut->activate();
+    releaseBacklog_ = false;
+    lastReleaseFrame_ = world().clock().frameCount;
+    int freed = 0;
+    for (std::uint32_t index : findDisconnected()) {
+        if (connectivityReleasesPerFrame > 0 && freed == connectivityReleasesPerFrame) {
+            releaseBacklog_ = true;
+            break;
+        }
+        if (Fragment* cut = fragments_[index].get()) {
+            cut->activate();
+            ++freed;
+        }
+    }
     refreshing_ = false;
+}
+
+void FractureRoot::onUpdate() {
+    if (releaseBacklog_ && world().clock().frameCount > lastReleaseFrame_) refreshConnectivity();
 }
 
 } // namespace engine

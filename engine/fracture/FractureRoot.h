@@ -15,13 +15,18 @@ class Fragment;
 // works out once which fragments touch (share a face: see FragmentGraph). Fragments are freed by an explicit activate(), by an impact
 // faster than `impactThreshold`, or (with connectivity on) when no chain of touching frozen
 // fragments links them to an anchored one any more: they then activate by themselves in the frame of
-// the break. A root with no anchored fragment at all has nothing to lose connection to.
+// the break (or over the frames after it, with `connectivityReleasesPerFrame`). A root with no
+// anchored fragment at all has nothing to lose connection to.
 class FractureRoot final : public Component {
 public:
     bool activateByImpact = true;
     // Relative speed (units per second) at which a dynamic body's collision frees a fragment.
     float impactThreshold = 5.0f;
     bool activateByConnectivity = true;
+    // At most this many fragments freed by connectivity in one frame, the rest in the frames after
+    // (0: all in the frame of the break). A side cut off at once can be hundreds of pieces, each given
+    // a body, and freeing them together makes one long frame.
+    int connectivityReleasesPerFrame = 0;
     // Faces of two fragments this close to one plane, overlapping by more than this across (in the
     // root's space), make them touch.
     float contactTolerance = 0.02f;
@@ -55,6 +60,9 @@ public:
 
     std::string typeName() const override { return "FractureRoot"; }
 
+protected:
+    void onUpdate() override;
+
 private:
     friend class Fragment;
     friend class FractureSystem;
@@ -74,6 +82,8 @@ private:
     bool everAnchored_ = false;
     bool refreshPending_ = false;
     bool refreshing_ = false;
+    bool releaseBacklog_ = false; // cut-off fragments left for the next frame
+    long lastReleaseFrame_ = -1;
 };
 
 } // namespace engine

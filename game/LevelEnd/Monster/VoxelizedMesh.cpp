@@ -201,6 +201,8 @@ engine::FractureRoot& VoxelizedMesh::AddRigid(engine::GameObject& root) {
     auto& rigid = root.addComponent<engine::FractureRoot>();
     rigid.activateByImpact = true;
     rigid.activateByConnectivity = true;
+    // A limb or a whole side shot off falls over a few frames rather than in one long one.
+    rigid.connectivityReleasesPerFrame = kConnectivityReleasesPerFrame;
     rigid.fragmentMass = chunkMass;
     return rigid;
 }

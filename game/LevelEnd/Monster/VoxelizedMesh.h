@@ -70,6 +70,7 @@ public:
 
     static constexpr int kMonsterLayer = 15;
     static constexpr int kProgressFrames = 3;
+    static constexpr int kConnectivityReleasesPerFrame = 16;
 
     static void describe(engine::Fields<VoxelizedMesh>& f);
 

@@ -132,6 +132,22 @@ TEST_F(Column, RemovingThePieceThatHoldsTheColumnUpFreesEveryPieceAboveInThatFra
     EXPECT_EQ(heightOf(0), 0.0f);
 }
 
+TEST_F(Column, WithAReleaseLimitTheCutOffPiecesFallOverTheNextFramesEachOnce) {
+    root->connectivityReleasesPerFrame = 2;
+    frames(1);
+    root->fragment(1)->activate(); // cuts off pieces 2, 3 and 4
+    frames(1);
+    EXPECT_EQ(log, (Lines{"piece1 ready unmoved", "piece2 ready unmoved", "piece3 ready unmoved"}))
+        << "two by connectivity in the frame of the break";
+    frames(1);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.back(), "piece4 ready unmoved");
+    frames(30);
+    EXPECT_EQ(log.size(), 4u) << "each once";
+    EXPECT_EQ(root->activatedCount(), 4);
+    EXPECT_FALSE(root->fragment(0)->activated());
+}
+
 TEST_F(Column, ActivatingALowPieceDuringAFrameFreesTheRestBeforeTheFrameEnds) {
     frames(1);
     breaker->target = root->fragment(2);
