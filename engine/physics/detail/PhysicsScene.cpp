@@ -328,8 +328,9 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
         log::warn("Non-convex MeshCollider on '{}' moves with a dynamic body: using its convex hull",
                   collider.gameObject().name());
     state.builtScale = transform.lossyScale();
-    // A lone static collider is rebuilt whenever its mesh is edited (a voxel piece on every hit) and
-    // queried rarely; one that moves with a body takes part in contacts every step.
+    // Only a dynamic body's solids take part in contacts every step and are worth a reduced hull; a
+    // static collider or a trigger is rebuilt whenever its mesh is edited (a voxel piece on every hit)
+    // and meets little, so it keeps its points.
     state.shape = CollisionShape::build(geometry, state.builtScale, !dynamicSolid, dynamicSolid);
     state.shape->shape()->setUserPointer(&state); // how a compound's child finds its layer
     takeLayer(state, collider.gameObject().layer());
