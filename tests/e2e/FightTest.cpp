@@ -239,7 +239,9 @@ TEST_F(Fight, ADragTurnsTheScopeAndAFarDragStopsItAtItsLimit) {
     for (int step = 1; step <= 180; ++step) {
         feed.move(0, {kWidth * (0.5f + static_cast<float>(step) / 120.0f), kHeight * 0.5f});
         frame();
-        if (step == 20) EXPECT_GT(yawTurned(), 2.0f) << "a drag to the right turns the view right";
+        if (step == 20) {
+            EXPECT_GT(yawTurned(), 2.0f) << "a drag to the right turns the view right";
+        }
     }
     EXPECT_LE(yawTurned(), SniperController::kAimLimit + 0.5f) << "the aim stops at its limit";
     EXPECT_GT(yawTurned(), SniperController::kAimLimit - 3.0f) << "and gets there";

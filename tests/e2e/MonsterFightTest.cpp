@@ -144,7 +144,9 @@ TEST_F(MonsterFight, DamageCarriesAcrossLevelsAndRestartsAndACollapseBringsTheNe
         blast(at, 1.6f);
         EXPECT_GT(hit.DestroyedVoxels(), 0);
         for (const auto& voxel : hit.voxelData)
-            if (glm::distance(hit.transform().transformPoint(voxel.Position), at) < 1.6f) EXPECT_FALSE(voxel.active);
+            if (glm::distance(hit.transform().transformPoint(voxel.Position), at) < 1.6f) {
+                EXPECT_FALSE(voxel.active);
+            }
         const engine::Ref<Chunk> kept(hit);
         game.seconds(0.5);
         ASSERT_TRUE(kept);
