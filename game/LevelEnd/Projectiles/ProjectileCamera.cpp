@@ -50,9 +50,9 @@ void ProjectileCamera::SetCameraPositionAndOrientation(bool smoothCameraFollow) 
     if (!projectile || !m_Transform) return;
     const auto preset = static_cast<std::size_t>(m_CameraAnglePreset);
     glm::vec3 shot = projectile->transform().position();
-    if (m_LockCameraPosition || m_PresetLockCameraPosition[preset]) shot *= kCentring;
-    const glm::vec3 offset = m_PresetOffsets[preset] + m_Offset;
-    const glm::vec3 lookAt = m_PresetLookAtOffsets[preset] + m_LookAtOffset;
+    if (m_LockCameraPosition || kPresetLockCameraPosition[preset]) shot *= kCentring;
+    const glm::vec3 offset = kPresetOffsets[preset] + m_Offset;
+    const glm::vec3 lookAt = kPresetLookAtOffsets[preset] + m_LookAtOffset;
     engine::Transform& rig = *m_Transform;
     if (!smoothCameraFollow) {
         rig.setPosition(shot + offset);

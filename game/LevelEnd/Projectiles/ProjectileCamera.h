@@ -1,9 +1,7 @@
 #pragma once
-#include "engine/content/EnumNames.h"
+#include "Runner/Camera/CameraAnglePreset.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
-
-#include <array>
 
 namespace engine {
 class Camera;
@@ -13,7 +11,6 @@ class Camera;
 // never asks it to follow; scene bindings may.
 class ProjectileCamera : public engine::Component {
 public:
-    enum class CameraAnglePreset { Behind, Overhead, Side, FirstPerson, Custom };
     static constexpr glm::vec3 kCentring{0.0f, 1.0f, 1.0f};
 
     engine::Ref<engine::GameObject> projectile;
@@ -43,18 +40,6 @@ protected:
 private:
     engine::Camera* ChildCamera() const;
 
-    static constexpr std::array<glm::vec3, 5> m_PresetOffsets{
-        glm::vec3{0, 5, -9}, glm::vec3{0, 9, -5}, glm::vec3{5, 5, -8}, glm::vec3{0, 1, 0}, glm::vec3{0, 0, 0}};
-    static constexpr std::array<glm::vec3, 5> m_PresetLookAtOffsets{
-        glm::vec3{0, 2, 6}, glm::vec3{0, 0, 4}, glm::vec3{-0.5f, 1, 2}, glm::vec3{0, 1, 2}, glm::vec3{0, 0, 0}};
-    static constexpr std::array<bool, 5> m_PresetLockCameraPosition{false, false, true, false, false};
-
     float _fov = 60.0f;
     engine::Transform* m_Transform = nullptr;
 };
-
-ENGINE_ENUM(ProjectileCamera::CameraAnglePreset, {{"Behind", ProjectileCamera::CameraAnglePreset::Behind},
-                                                  {"Overhead", ProjectileCamera::CameraAnglePreset::Overhead},
-                                                  {"Side", ProjectileCamera::CameraAnglePreset::Side},
-                                                  {"FirstPerson", ProjectileCamera::CameraAnglePreset::FirstPerson},
-                                                  {"Custom", ProjectileCamera::CameraAnglePreset::Custom}});

@@ -11,11 +11,6 @@
 
 ENGINE_COMPONENT(CameraManager, "CameraManager");
 
-CameraManager::CameraManager()
-    : m_PresetOffsets{glm::vec3(0, 5, -9), glm::vec3(0, 9, -5), glm::vec3(5, 5, -8), glm::vec3(0, 1, 0), glm::vec3(0)},
-      m_PresetLookAtOffsets{glm::vec3(0, 2, 6), glm::vec3(0, 0, 4), glm::vec3(-0.5f, 1, 2), glm::vec3(0, 1, 2), glm::vec3(0)},
-      m_PresetLockCameraPosition{false, false, true, false, false} {}
-
 void CameraManager::describe(engine::Fields<CameraManager>& fields) {
     fields.field("monsterKill", &CameraManager::monsterKill);
     fields.field("defaultFOV", &CameraManager::defaultFOV);

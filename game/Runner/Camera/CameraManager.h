@@ -23,7 +23,6 @@ public:
     bool m_SmoothCameraFollow = false;
     float m_SmoothCameraFollowStrength = 10.0f;
 
-    CameraManager();
     static void describe(engine::Fields<CameraManager>& fields);
 
     static CameraManager* Instance() { return s_Instance.get(); }
@@ -51,9 +50,9 @@ private:
     void TweenLookAtOffset(glm::vec3 to, float duration);
 
     glm::vec3 _monsterPos{0.0f};
-    std::array<glm::vec3, 5> m_PresetOffsets;
-    std::array<glm::vec3, 5> m_PresetLookAtOffsets;
-    std::array<bool, 5> m_PresetLockCameraPosition;
+    std::array<glm::vec3, 5> m_PresetOffsets = kPresetOffsets;
+    std::array<glm::vec3, 5> m_PresetLookAtOffsets = kPresetLookAtOffsets;
+    std::array<bool, 5> m_PresetLockCameraPosition = kPresetLockCameraPosition;
     engine::Ref<engine::Transform> m_Transform;
     static inline const glm::vec3 k_CenteredScale{0.0f, 1.0f, 1.0f};
 };

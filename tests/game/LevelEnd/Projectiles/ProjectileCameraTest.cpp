@@ -7,7 +7,7 @@
 
 namespace {
 
-using Preset = ProjectileCamera::CameraAnglePreset;
+using Preset = CameraAnglePreset;
 
 class FollowRig : public ::testing::Test {
 protected:
