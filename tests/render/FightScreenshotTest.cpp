@@ -39,9 +39,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = std::filesystem::temp_directory_path() / ("wakefire-fight-shot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        useScratchDataFolder("fight-shot", false);
         Quirn::Common::GameManager::instance.reset();
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
@@ -57,7 +55,6 @@ protected:
     void TearDown() override {
         RenderTest::TearDown();
         Quirn::Common::GameManager::instance.reset();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
 
     void step() {
@@ -85,9 +82,6 @@ protected:
             return sniper && sniper->State() == SniperStates::Ready;
         }, 12.0));
     }
-    void keep(const engine::Bitmap& image, const char* name) {
-        if (const char* to = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS")) image.writePng(std::string(to) + "/" + name);
-    }
     // Pixels that differ between two frames, over the whole image or the middle third.
     static int changedPixels(const engine::Bitmap& a, const engine::Bitmap& b, bool middleOnly = false) {
         int changed = 0;
@@ -101,7 +95,6 @@ protected:
         return changed;
     }
 
-    std::filesystem::path folder;
     std::shared_ptr<MonsterScriptableObject> monsters;
     engine::TouchFeed feed;
     std::function<void()> each;
@@ -111,7 +104,7 @@ protected:
 TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAShotBurstsOnItAndTheFireballIsSeenComing) {
     ASSERT_NO_FATAL_FAILURE(reachTheScope());
     const engine::Bitmap ready = frame(2);
-    keep(ready, "fight_ready.png");
+    keepScreenshot(ready, "fight_ready.png");
 
     int hits = 0;
     const auto id = Projectile::hitEvent.add([&](int) { ++hits; });
@@ -138,7 +131,7 @@ TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAShotBurstsOnItAndTheFireballIsS
     playUntil([] { return false; }, 0.8);
     each = nullptr;
     const engine::Bitmap aiming = frame(2);
-    keep(aiming, "fight_aiming.png");
+    keepScreenshot(aiming, "fight_aiming.png");
     // The reticle: what the frame loses when the scope overlay is hidden.
     ASSERT_TRUE(sniper.sniperUI);
     sniper.sniperUI->setActive(false);
@@ -151,7 +144,7 @@ TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAShotBurstsOnItAndTheFireballIsS
     ASSERT_TRUE(playUntil([&] { return hits > 0; }, 3.0)) << "the shot met the monster";
     playUntil([] { return false; }, 0.1); // the burst opens
     const engine::Bitmap burst = frame(2);
-    keep(burst, "fight_volley.png");
+    keepScreenshot(burst, "fight_volley.png");
     Projectile::hitEvent.remove(id);
     EXPECT_GT(changedPixels(burst, ready), 2000) << "the burst and the broken chunks show";
 
@@ -164,7 +157,7 @@ TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAShotBurstsOnItAndTheFireballIsS
     MonsterProjectile* fireball = engine::findObjectOfType<MonsterProjectile>();
     ASSERT_NE(fireball, nullptr);
     const engine::Bitmap coming = frame(2);
-    keep(coming, "fight_fireball.png");
+    keepScreenshot(coming, "fight_fireball.png");
     const glm::vec3 seen = sniper.ShootingCamera()->worldToViewportPoint(fireball->transform().position());
     EXPECT_GT(seen.z, 0.0f);
     EXPECT_TRUE(seen.x > 0.05f && seen.x < 0.95f && seen.y > 0.05f && seen.y < 0.95f) << seen.x << " " << seen.y;

@@ -30,9 +30,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = std::filesystem::temp_directory_path() / ("wakefire-monster-shot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        useScratchDataFolder("monster-shot", false);
         Quirn::Common::GameManager::instance.reset();
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
@@ -43,7 +41,6 @@ protected:
     void TearDown() override {
         RenderTest::TearDown();
         Quirn::Common::GameManager::instance.reset();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) world().frame(1.0 / 60.0);
@@ -60,7 +57,6 @@ protected:
         if (engine::GameObject* startScreen = engine::GameObject::find("StartScreen")) startScreen->setActive(false);
     }
 
-    std::filesystem::path folder;
     std::shared_ptr<MonsterScriptableObject> monsters;
 };
 
@@ -74,10 +70,9 @@ TEST_P(MonsterScreenshot, TheMonsterStandsInTheFightAreaAndLosesChunksToAVolley)
     ASSERT_NE(monster, nullptr);
     lookFromTheShootingPosition();
     play(0.1);
-    const char* keep = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS");
     const engine::Bitmap whole = frame(2);
     ASSERT_FALSE(whole.empty());
-    if (keep) whole.writePng(std::string(keep) + "/monster_" + entry.fileName + ".png");
+    keepScreenshot(whole, "monster_" + entry.fileName + ".png");
 
     // The monster fills the middle of the view: its pixels differ from the same view without it.
     for (auto* renderer : monster->gameObject().getComponentsInChildren<engine::Renderer>()) renderer->setEnabled(false);
@@ -106,7 +101,7 @@ TEST_P(MonsterScreenshot, TheMonsterStandsInTheFightAreaAndLosesChunksToAVolley)
     }
     play(1.4); // the chunks fly, the volley is reported
     const engine::Bitmap broken = frame(2);
-    if (keep) broken.writePng(std::string(keep) + "/monster_" + entry.fileName + "_broken.png");
+    keepScreenshot(broken, "monster_" + entry.fileName + "_broken.png");
     int flying = 0;
     for (Chunk* chunk : engine::findObjectsOfType<Chunk>()) flying += chunk->activated;
     EXPECT_GT(flying, 5) << "chunks broke away";

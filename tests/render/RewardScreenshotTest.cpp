@@ -69,9 +69,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = std::filesystem::temp_directory_path() / ("wakefire-reward-shot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
+        useScratchDataFolder("reward-shot");
         engine::LocalPublishingOptions ads;
         ads.ads = engine::AdsMode::Watch;
         ads.adSeconds = 0;
@@ -92,7 +90,6 @@ protected:
     void TearDown() override {
         RenderTest::TearDown();
         engine::PublishingSdk::uninstall();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     void placeGameState() {
         engine::World::ActivationBatch batch(world());
@@ -108,8 +105,7 @@ protected:
     engine::Bitmap shoot(const char* name, int scale) {
         engine::UiSystem::current()->layout();
         engine::Bitmap shot = frame(scale);
-        if (const char* keep = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS"))
-            shot.writePng(std::string(keep) + "/" + name + ".png");
+        keepScreenshot(shot, std::string(name) + ".png");
         return shot;
     }
     // A text is legible when enough of its box differs from its background and the box is tall
@@ -131,7 +127,6 @@ protected:
         EXPECT_GE(box.height(), kHeight * scale * 5 / 100) << buttonObject.name() << " is a thumb-sized target";
     }
 
-    std::filesystem::path folder;
     engine::GameObject* root = nullptr;
     FinishUI* finish = nullptr;
 };

@@ -60,9 +60,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = std::filesystem::temp_directory_path() / ("wakefire-runner-shot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
+        useScratchDataFolder("runner-shot");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         placeGameState();
         ASSERT_TRUE(world().loadSceneNow("VoxelLoaderNewRunnerTutorial"));
@@ -70,7 +68,6 @@ protected:
     void TearDown() override {
         RenderTest::TearDown();
         engine::Input::setTouches({});
-        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     // A new game as the boot scene leaves it: level 1, no coins yet.
     void placeGameState() {
@@ -83,7 +80,6 @@ protected:
         }
     }
 
-    std::filesystem::path folder;
     engine::TouchFeed feed;
 };
 
@@ -97,7 +93,7 @@ TEST_F(RunnerScreenshot, TheBoatSailsInTheLowerMiddleUnderTheHud) {
     play(0.1);
     const engine::Bitmap shot = frame();
     ASSERT_FALSE(shot.empty());
-    if (keep) shot.writePng(std::string(keep) + "/runner.png");
+    keepScreenshot(shot, "runner.png");
 
     // What the boat covers: the same moment drawn without it.
     const PlayerController* boat = PlayerController::Instance();

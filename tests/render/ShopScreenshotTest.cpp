@@ -40,17 +40,13 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = std::filesystem::temp_directory_path() / ("wakefire-shop-shot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
+        useScratchDataFolder("shop-shot");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
     }
     void TearDown() override {
         RenderTest::TearDown();
         engine::SettingsStore::resetInstance();
         Quirn::Common::GameManager::instance.reset();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
 
     void loadLevel(int playCounter, float coins) {
@@ -65,10 +61,6 @@ protected:
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) world().frame(1.0 / 60.0);
     }
-    void keep(const engine::Bitmap& shot, const std::string& name) {
-        if (const char* to = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS")) shot.writePng(std::string(to) + "/" + name);
-    }
-
     // Pixels of a UI element's rectangle (top-left origin) that stand out from its mean colour: text
     // drawn on a plain plate.
     static int inkIn(const engine::Bitmap& shot, const engine::GameObject& object, int scale) {
@@ -173,7 +165,6 @@ protected:
         return bottom < top ? 0.0f : static_cast<float>(bottom - top) / kHeight;
     }
 
-    std::filesystem::path folder;
 };
 
 TEST_F(ShopScreenshot, TheStartScreenShowsFourButtonsWithLegiblePricesAndLevels) {
@@ -185,7 +176,7 @@ TEST_F(ShopScreenshot, TheStartScreenShowsFourButtonsWithLegiblePricesAndLevels)
     for (int scale : {2, 4}) {
         const engine::Bitmap shot = frame(scale);
         ASSERT_FALSE(shot.empty());
-        keep(shot, "shop_start_" + std::to_string(kWidth * scale) + ".png");
+        keepScreenshot(shot, "shop_start_" + std::to_string(kWidth * scale) + ".png");
         for (MoneyManager* button : engine::findObjectsOfType<MoneyManager>()) {
             SCOPED_TRACE(button->Placement());
             auto* upgrade = dynamic_cast<UpgradeManager*>(button);
@@ -213,7 +204,7 @@ TEST_F(ShopScreenshot, TiersZeroThreeAndSevenOnTheWaterGrowFromRowboatToDreadnou
         for (int scale : {2, 4}) {
             const engine::Bitmap shot = frame(scale);
             ASSERT_FALSE(shot.empty());
-            keep(shot, "boat_t" + std::to_string(c.tier) + "_" + std::to_string(kWidth * scale) + ".png");
+            keepScreenshot(shot, "boat_t" + std::to_string(c.tier) + "_" + std::to_string(kWidth * scale) + ".png");
         }
         // A bigger boat stands taller on the screen (the camera backs off as it grows).
         const float height = boatScreenHeight();
@@ -231,7 +222,7 @@ TEST_F(ShopScreenshot, ADissolveSwapEatsTheOldBoatAwayBeforeTheNewOneComes) {
     engine::findObjectOfType<MoneyManager>()->AddMoney(20000.0f); // into the skiff's range
     play(0.6);
     const engine::Bitmap shot = frame(2);
-    keep(shot, "boat_dissolving_540.png");
+    keepScreenshot(shot, "boat_dissolving_540.png");
     EXPECT_EQ(evolution.CurrentPower(), 0) << "the rowboat is still going";
     EXPECT_LT(boatPixels(), solid * 0.8f) << "half of it is gone";
     play(2.0);
@@ -254,7 +245,7 @@ TEST_F(ShopScreenshot, TheBoatsButtonOpensTheCollectionOfReachedBoats) {
         names.push_back(tile->boatName ? tile->boatName->text : "locked");
     EXPECT_EQ(names, (std::vector<std::string>{"Rowboat", "Fishing Skiff", "Speedboat", "locked", "locked", "locked",
                                                "locked", "locked", "locked"}));
-    for (int scale : {2, 4}) keep(frame(scale), "collection_" + std::to_string(kWidth * scale) + ".png");
+    for (int scale : {2, 4}) keepScreenshot(frame(scale), "collection_" + std::to_string(kWidth * scale) + ".png");
 }
 
 // Each boat's thumbnail (content/sprites/boats) is its model as it renders now: a model changed without
