@@ -31,13 +31,18 @@ RunStats::RunStats() {
 
 RunStats::~RunStats() { Chunk::chunkActivatedStatic.remove(chunkListener_); }
 
-bool RunStats::fighting() {
-    if (!sniper_) sniper_ = engine::findObjectOfType<SniperController>();
+bool RunStats::fighting(const engine::World& world) {
+    // A scene without a sniper (the transition's) is searched again only now and then: the search
+    // visits every object, and it would count in the very frame times being measured.
+    if (!sniper_ && world.clock().frameCount >= searchAgainAt_) {
+        sniper_ = engine::findObjectOfType<SniperController>();
+        searchAgainAt_ = world.clock().frameCount + kFramesBetweenSearches;
+    }
     return sniper_ && sniper_->State() != SniperStates::Idle;
 }
 
 void RunStats::observeFrame(const engine::World& world, double frameSeconds, double gameSeconds) {
-    const bool fight = fighting();
+    const bool fight = fighting(world);
     add(all_, world, frameSeconds, gameSeconds);
     if (fight) add(fight_, world, frameSeconds, gameSeconds);
     noteIfSlowest(world, frameSeconds * 1000.0, fight);

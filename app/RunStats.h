@@ -52,7 +52,7 @@ private:
     static void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds);
     static void writePhase(engine::JsonWriter& out, const Phase& phase);
     std::string toJson() const;
-    bool fighting();
+    bool fighting(const engine::World& world);
 
     static constexpr std::size_t kSlowestKept = 12;
     // A volley: a frame in which at least this many chunks broke away at once (a collapse frees one a
@@ -75,5 +75,7 @@ private:
     Phase all_;
     Phase fight_;
     engine::Ref<SniperController> sniper_; // the scene's, kept so that frames do not search for it
+    static constexpr long kFramesBetweenSearches = 15;
+    long searchAgainAt_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
