@@ -1,6 +1,5 @@
 #include "LevelEnd/Monster/VoxelizeUtils.h"
 
-#include "LevelEnd/Monster/VoxelizedMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,21 +9,19 @@
 
 #include <cmath>
 
-void VoxelizeUtils::VoxelizeMesh(engine::MeshFilter& meshFilter) {
+VoxelizeUtils::Sample VoxelizeUtils::VoxelizeMesh(engine::MeshFilter& meshFilter, const Grid& grid) {
     engine::GameObject& object = meshFilter.gameObject();
     auto* collider = object.getComponent<engine::MeshCollider>();
     if (!collider) collider = &object.addComponent<engine::MeshCollider>(meshFilter.mesh());
-    auto* builder = object.getComponent<VoxelizedMesh>();
-    if (!builder) return;
 
+    Sample sample;
     const engine::Bounds box = collider->bounds();
-    builder->LocalOrigin = builder->transform().inverseTransformPoint(box.center - box.extents);
-    const int nX = static_cast<int>(std::ceil(builder->bounds.x));
-    const int nY = static_cast<int>(std::ceil(builder->bounds.y));
-    const int nZ = static_cast<int>(std::ceil(builder->bounds.z));
-    builder->GridPoints.clear();
+    sample.localOrigin = object.transform().inverseTransformPoint(box.center - box.extents);
+    const int nX = static_cast<int>(std::ceil(grid.cells.x));
+    const int nY = static_cast<int>(std::ceil(grid.cells.y));
+    const int nZ = static_cast<int>(std::ceil(grid.cells.z));
     engine::log::debug("{}", nX);
-    const float h = builder->HalfSize;
+    const float h = grid.halfSize;
     engine::Physics::syncTransforms();
     for (int x = -nX; x < nX; ++x)
         for (int z = -nZ; z < nZ; ++z)
@@ -32,8 +29,16 @@ void VoxelizeUtils::VoxelizeMesh(engine::MeshFilter& meshFilter) {
                 // As authored: the box's long half-extent is drawn afresh for every point.
                 const float r = engine::Random::range(1.0f, h);
                 const glm::ivec3 point(x, y, z);
-                if (engine::Physics::checkBox(builder->PointToPosition(point), glm::vec3(r, h, h), engine::math::identity(),
-                                              builder->layerMask))
-                    builder->GridPoints.push_back(point);
+                const glm::vec3 position = PointToPosition(object.transform(), sample.localOrigin, h, point);
+                if (engine::Physics::checkBox(position, glm::vec3(r, h, h), engine::math::identity(), grid.layerMask))
+                    sample.gridPoints.push_back(point);
             }
+    return sample;
+}
+
+glm::vec3 VoxelizeUtils::PointToPosition(const engine::Transform& transform, const glm::vec3& localOrigin,
+                                         float halfSize, const glm::ivec3& point) {
+    const float h = halfSize;
+    const glm::vec3 local = glm::vec3(h) + 2.0f * h * glm::vec3(point);
+    return transform.transformPoint(local) + localOrigin;
 }

@@ -138,9 +138,7 @@ void VoxelizedMesh::onStart() {
 }
 
 glm::vec3 VoxelizedMesh::PointToPosition(const glm::ivec3& point) const {
-    const float h = HalfSize;
-    const glm::vec3 local = glm::vec3(h) + 2.0f * h * glm::vec3(point);
-    return transform().transformPoint(local) + LocalOrigin;
+    return VoxelizeUtils::PointToPosition(transform(), LocalOrigin, HalfSize, point);
 }
 
 glm::vec2 VoxelizedMesh::ConvertPixelsToUVCoordinates(int x, int y, int textureWidth, int textureHeight) {
@@ -375,7 +373,11 @@ engine::Routine VoxelizedMesh::GenerateChunks() {
     if (Monster* standing = engine::findObjectOfType<Monster>()) engine::destroy(standing->gameObject());
     Monster& monster = CreateRoot();
     const engine::Ref<Monster> alive(monster);
-    if (auto* shape = gameObject().getComponent<engine::MeshFilter>()) VoxelizeUtils::VoxelizeMesh(*shape);
+    if (auto* shape = gameObject().getComponent<engine::MeshFilter>()) {
+        VoxelizeUtils::Sample sample = VoxelizeUtils::VoxelizeMesh(*shape, {bounds, HalfSize, layerMask});
+        LocalOrigin = sample.localOrigin;
+        GridPoints = std::move(sample.gridPoints);
+    }
 
     const float reach = 2.0f * HalfSize;
     int thisFrame = 0;

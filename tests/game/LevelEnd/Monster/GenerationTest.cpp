@@ -67,17 +67,21 @@ TEST_F(Generation, TheShapeIsSampledOnTheGridAroundTheObjectsBox) {
     builder.generate = false;
     world.frame(kFrame); // the builder has started; stop it before it runs
     builder.stopAllRoutines();
-    VoxelizeUtils::VoxelizeMesh(*builder.gameObject().getComponent<engine::MeshFilter>());
+    const VoxelizeUtils::Sample sample = VoxelizeUtils::VoxelizeMesh(
+        *builder.gameObject().getComponent<engine::MeshFilter>(), {builder.bounds, builder.HalfSize, builder.layerMask});
     EXPECT_NE(builder.gameObject().getComponent<engine::MeshCollider>(), nullptr) << "a shape collider was added";
-    EXPECT_EQ(builder.LocalOrigin, glm::vec3(-2.0f));
-    EXPECT_FALSE(builder.GridPoints.empty());
-    for (const glm::ivec3& point : builder.GridPoints)
+    EXPECT_EQ(sample.localOrigin, glm::vec3(-2.0f));
+    EXPECT_FALSE(sample.gridPoints.empty());
+    for (const glm::ivec3& point : sample.gridPoints)
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_GE(point[axis], -1) << "points more than a cell below the box's low corner cannot touch it";
             EXPECT_LT(point[axis], 4);
         }
     // Neighbouring points are one cell (2 × HalfSize) apart.
-    EXPECT_EQ(builder.PointToPosition({1, 0, 0}) - builder.PointToPosition({0, 0, 0}), glm::vec3(1, 0, 0));
+    const auto at = [&](glm::ivec3 point) {
+        return VoxelizeUtils::PointToPosition(builder.transform(), sample.localOrigin, builder.HalfSize, point);
+    };
+    EXPECT_EQ(at({1, 0, 0}) - at({0, 0, 0}), glm::vec3(1, 0, 0));
 }
 
 TEST_F(Generation, CubesBecomeChunksEachCubeOnceAndTheResultIsSavedAndCounted) {
