@@ -1,5 +1,5 @@
 #pragma once
-#include "Quirn/Contacts/QuirnOnTrigger.h"
+#include "Project/Gates/UpgradeGateHolder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextMesh3D.h"
@@ -14,7 +14,7 @@ class AmmoBucketUpgradeGate;
 // A loading machine over the lane. Packs that fly in add rockets to its rack through a fixed table,
 // and every seventh shot on it adds one more; 5, 10 and 15 rockets open its three money gates. Passing
 // it (or taking one of its gates) completes it, and later packs go to the next bucket.
-class AmmoBucket : public Quirn::Common::QuirnOnTrigger {
+class AmmoBucket : public UpgradeGateHolder {
 public:
     // Pack size → rockets added (the tutorial's table adds more for small packs).
     static const std::map<int, int> ammoToBucket;
@@ -46,8 +46,8 @@ public:
 
     // `powerMultiplier` is not used.
     void IncreasePower(int power, int powerMultiplier);
-    void BulletHit();
-    void CompleteBucket();
+    void BulletHit() override;
+    void CompleteBucket() override;
     void UpdateGateValues(std::vector<int> values);
     void EnableGate(int index);
     int Power() const { return _power; }

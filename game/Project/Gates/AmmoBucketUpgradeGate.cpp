@@ -1,6 +1,5 @@
 #include "Project/Gates/AmmoBucketUpgradeGate.h"
 
-#include "Project/Ammo/AmmoBucket.h"
 #include "Project/Shop/IncomeManager.h"
 #include "Project/Tweens/PunchScale.h"
 #include "Quirn/Feedback/SFXManager.h"
@@ -20,7 +19,7 @@ void AmmoBucketUpgradeGate::describe(engine::Fields<AmmoBucketUpgradeGate>& f) {
 
 void AmmoBucketUpgradeGate::onCreate() {
     Gate::onCreate();
-    if (!bucket) bucket = gameObject().getComponentInParent<AmmoBucket>(true);
+    if (!bucket) bucket = gameObject().getComponentInParent<UpgradeGateHolder>(true);
 }
 
 void AmmoBucketUpgradeGate::onStart() {

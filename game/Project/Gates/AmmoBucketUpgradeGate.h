@@ -1,17 +1,16 @@
 #pragma once
 #include "Project/Gates/Gate.h"
+#include "Project/Gates/UpgradeGateHolder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <vector>
 
-class AmmoBucket;
-
 // One of a bucket's three money gates: closed until the bucket's rack opens it; taking it pays its
 // money, completes the bucket and closes the other two.
 class AmmoBucketUpgradeGate : public Gate {
 public:
-    engine::Ref<AmmoBucket> bucket;
+    engine::Ref<UpgradeGateHolder> bucket;
     std::vector<engine::Ref<AmmoBucketUpgradeGate>> otherGates;
     std::shared_ptr<engine::Sprite> enabledSprite;
 
