@@ -63,6 +63,7 @@ void RulesParser::readRoot(std::string_view rest) {
     std::filesystem::path root(rest);
     if (root.is_relative()) root = baseFolder_ / root;
     root = root.lexically_normal();
+    if (!root.has_filename() && root.has_relative_path()) root = root.parent_path(); // "a/b/.." gives "a/"
     if (!std::filesystem::is_directory(root)) fail(line_, "root " + root.string() + " is not a folder");
     rules_.setRoot(root);
     hasRoot_ = true;

@@ -68,14 +68,17 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    Arguments arguments;
     try {
-        const Arguments arguments = parseArguments(argc, argv);
-        const includecheck::Rules rules = includecheck::RulesParser::load(arguments.rules);
-        return arguments.doc ? checkDoc(rules, *arguments.doc) : checkIncludes(rules);
+        arguments = parseArguments(argc, argv);
     } catch (const includecheck::UsageError& error) {
         std::cerr << "includecheck: " << error.what() << "\n" << kUsage;
         return 2;
-    } catch (const std::exception& error) {
+    }
+    try {
+        const includecheck::Rules rules = includecheck::RulesParser::load(arguments.rules);
+        return arguments.doc ? checkDoc(rules, *arguments.doc) : checkIncludes(rules);
+    } catch (const std::exception& error) { // a bad rules file, an unreadable document or folder
         std::cerr << "includecheck: " << error.what() << "\n";
         return 2;
     }
