@@ -1,27 +1,18 @@
 #pragma once
-// An event bound in content (a button's click, a trigger's enterEvent) that code can listen to as well.
+// An event bound in content (a button's click, a trigger's enterEvent) that code can listen to as well:
+// its listening side is an engine::EventSink (add(fn), add(owner, fn), add(this, &C::method)).
 // invoke() calls the document's bindings in order, then the run-time listeners; each call is guarded.
 #include "engine/content/ContentBinding.h"
 #include "engine/content/ValueCodec.h"
 #include "engine/core/Event.h"
 
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
-class ContentEvent {
+class ContentEvent : public EventSink<> {
 public:
     ContentEvent() = default;
-    ContentEvent(const ContentEvent&) = delete;
-    ContentEvent& operator=(const ContentEvent&) = delete;
-
-    // Run-time listeners, as engine::Event: add(fn), add(owner, fn), add(this, &C::method).
-    template <class... A> ListenerId add(A&&... arguments) { return listeners_->add(std::forward<A>(arguments)...); }
-    void remove(ListenerId id) { listeners_->remove(id); }
-    void removeAll(const Object& owner) { listeners_->removeAll(owner); }
-    std::size_t listenerCount() const { return listeners_->listenerCount(); }
 
     void invoke();
     void operator()() { invoke(); }
@@ -31,8 +22,6 @@ public:
 
 private:
     std::vector<ContentBinding> bindings_;
-    // Shared so that invoke() can still raise them when a binding destroys this event's object.
-    std::shared_ptr<Event<>> listeners_ = std::make_shared<Event<>>();
 };
 
 template <> struct ValueCodec<ContentEvent> {

@@ -1,32 +1,23 @@
 #pragma once
 // A content event that carries one value from the raiser: invoke(value). A binding whose method takes
-// a T and gives no "argument" receives that value; a binding with an "argument" passes its own.
+// a T and gives no "argument" receives that value; a binding with an "argument" passes its own. Its
+// listening side is an engine::EventSink<T>, as for ContentEvent.
 #include "engine/content/ContentBinding.h"
 #include "engine/content/ValueCodec.h"
 #include "engine/core/Event.h"
 
-#include <memory>
-#include <typeindex>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
-template <class T> class ContentEventOf {
+template <class T> class ContentEventOf : public EventSink<T> {
 public:
     ContentEventOf() = default;
-    ContentEventOf(const ContentEventOf&) = delete;
-    ContentEventOf& operator=(const ContentEventOf&) = delete;
-
-    template <class... A> ListenerId add(A&&... arguments) { return listeners_->add(std::forward<A>(arguments)...); }
-    void remove(ListenerId id) { listeners_->remove(id); }
-    void removeAll(const Object& owner) { listeners_->removeAll(owner); }
-    std::size_t listenerCount() const { return listeners_->listenerCount(); }
 
     void invoke(const T& value) {
         // Copies of both: a bound call may destroy the object this event belongs to.
         const std::vector<ContentBinding> bindings = bindings_;
-        const std::shared_ptr<Event<T>> listeners = listeners_;
+        const auto listeners = this->sharedListeners();
         for (const ContentBinding& binding : bindings) binding.invoke(&value);
         listeners->raise(value);
     }
@@ -37,7 +28,6 @@ public:
 
 private:
     std::vector<ContentBinding> bindings_;
-    std::shared_ptr<Event<T>> listeners_ = std::make_shared<Event<T>>();
 };
 
 template <class T> struct ValueCodec<ContentEventOf<T>> {

@@ -1,9 +1,10 @@
 #pragma once
-// Events with listeners. `Event` is for instance events: whoever holds it may listen and raise.
-// A static event of a class declares an `OwnedEvent` instead, so that anyone may listen but only
-// the owning class raises it:
+// The one kind of event, in three facets. `EventSink` is the listening side (add, remove) and holds
+// the one listener list every event is built on. `Event` is an instance event: whoever holds it may
+// raise it. A static event of a class declares an `OwnedEvent` instead, so that anyone may listen
+// but only the owning class raises it:
 //   static inline engine::OwnedEvent<InputManager> gameStartedEvent;  // InputManager raises it
-// Listeners get the `EventSink` (add, remove); raise() is private to the owner.
+// Content events (engine/content/ContentEvent.h) and the race's event channels are sinks too.
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
@@ -134,6 +135,10 @@ protected:
         keepAlive->raise(std::forward<Args>(args)...);
     }
     void clearListeners() { list_->clear(); }
+
+    // For a raiser that runs other code before the listeners which may destroy this sink (a content
+    // event's document bindings): raising through the list it holds stays safe.
+    std::shared_ptr<detail::ListenerList<Args...>> sharedListeners() const { return list_; }
 
 private:
     std::shared_ptr<detail::ListenerList<Args...>> list_ = std::make_shared<detail::ListenerList<Args...>>();

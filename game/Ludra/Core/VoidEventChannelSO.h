@@ -7,14 +7,11 @@ namespace Ludra::Core {
 
 class VoidEventChannelSO final : public DescriptionSO {
 public:
-    engine::Event<> OnEventRaised;
+    // Listeners add themselves here; only RaiseEvent raises it.
+    engine::OwnedEvent<VoidEventChannelSO> OnEventRaised;
 
     // Every listener, in the order they were added.
-    void RaiseEvent() {
-        if (OnEventRaised.listenerCount() > 0) {
-            OnEventRaised.raise();
-        }
-    }
+    void RaiseEvent() { OnEventRaised.raise(); }
 
     static void describe(engine::Fields<VoidEventChannelSO>& f) { f.base<DescriptionSO>(); }
 };

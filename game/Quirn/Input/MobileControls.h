@@ -12,11 +12,12 @@ namespace Quirn::Common {
 
 // Turns the touch list into game events: a ray from `camera` through the first touch for each
 // phase, and the first touch's movement for drags. Works only once StartGame(true) was called.
+// Anyone may listen to the touch events; only MobileControls raises them.
 class MobileControls : public engine::Component {
 public:
-    using RayEvent = engine::Event<engine::Ray>;
-    using TouchEvent = engine::Event<engine::Touch>;
-    using ControllerEvent = engine::Event<glm::vec2>;
+    using RayEvent = engine::OwnedEvent<MobileControls, engine::Ray>;
+    using TouchEvent = engine::OwnedEvent<MobileControls, engine::Touch>;
+    using ControllerEvent = engine::OwnedEvent<MobileControls, glm::vec2>;
 
     static inline ControllerEvent ControllerValue;
     static inline RayEvent BeganTouch;

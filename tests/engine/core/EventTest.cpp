@@ -107,7 +107,7 @@ public:
     static void reset() { launchedEvent.clear(); }
 };
 
-template <class E> concept Raisable = requires(E& event) { event.raise(1); };
+template <class E> concept Raisable = requires(E& event) { event.raise(1); } || requires(E& event) { event(1); };
 static_assert(Raisable<engine::Event<int>>);
 static_assert(!Raisable<engine::OwnedEvent<Launcher, int>>);
 static_assert(!Raisable<engine::EventSink<int>>);

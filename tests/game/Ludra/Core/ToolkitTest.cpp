@@ -5,6 +5,7 @@
 #include "Ludra/Core/DontDestroy.h"
 #include "Ludra/Core/IntEventChannelSO.h"
 #include "Ludra/Core/ScaleTween.h"
+#include "Ludra/Core/StringEventChannelSO.h"
 #include "Ludra/Core/VoidEventChannelSO.h"
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace Ludra::Core;
@@ -113,6 +115,17 @@ TEST(CurveTweens, AnAlphaTweenFadesItsOwnImageWhenEnabledAndKeepsItsColour) {
     EXPECT_FLOAT_EQ(image.color.r, 0.2f);
     EXPECT_FLOAT_EQ(image.color.b, 0.6f);
 }
+
+// Listeners use a channel's OnEventRaised; only its RaiseEvent raises it.
+template <class Channel, class... Args>
+concept RaisableFromOutside = requires(Channel& channel, Args... args) { channel.OnEventRaised.raise(args...); };
+struct OpenChannel {
+    engine::Event<int> OnEventRaised;
+};
+static_assert(RaisableFromOutside<OpenChannel, int>);
+static_assert(!RaisableFromOutside<IntEventChannelSO, int>);
+static_assert(!RaisableFromOutside<StringEventChannelSO, std::string>);
+static_assert(!RaisableFromOutside<VoidEventChannelSO>);
 
 TEST(EventChannels, RaiseEveryListenerInOrder) {
     IntEventChannelSO channel;

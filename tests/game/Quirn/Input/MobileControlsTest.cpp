@@ -17,6 +17,16 @@ using engine::Touch;
 using engine::TouchPhase;
 using Quirn::Common::MobileControls;
 
+// Anyone listens to the touch events; only MobileControls raises them.
+template <class E, class Value> concept RaisableWith = requires(E& event, Value value) { event.raise(value); };
+static_assert(RaisableWith<engine::Event<engine::Ray>, engine::Ray>);
+static_assert(!RaisableWith<decltype(MobileControls::BeganTouch), engine::Ray>);
+static_assert(!RaisableWith<decltype(MobileControls::MovedTouch), engine::Ray>);
+static_assert(!RaisableWith<decltype(MobileControls::StationaryTouch), engine::Ray>);
+static_assert(!RaisableWith<decltype(MobileControls::EndedTouch), engine::Ray>);
+static_assert(!RaisableWith<decltype(MobileControls::MoveTouch), Touch>);
+static_assert(!RaisableWith<decltype(MobileControls::ControllerValue), glm::vec2>);
+
 // Records every static event as "Name" (rays are checked through the recorded origins).
 struct EventLog {
     explicit EventLog(const engine::Object& owner) {
