@@ -1,58 +1,64 @@
-# Each platform library's headers may be included only by the engine module that owns it. Every
-# other module (and the game) gets, ahead of the system include paths, a folder of stub headers with
-# the libraries' names that stop the compile and say where the library belongs.
-set(WAKEFIRE_PLATFORM_HEADERS
-  "sdl:SDL2/SDL.h,SDL2/SDL_video.h,SDL2/SDL_events.h,SDL2/SDL_timer.h,SDL2/SDL_gamecontroller.h,SDL2/SDL_opengl.h,SDL.h"
-  "gl:GL/gl.h,GL/glcorearb.h,GL/glext.h,GLES3/gl3.h,EGL/egl.h"
-  "bullet:btBulletDynamicsCommon.h,btBulletCollisionCommon.h,bullet/btBulletDynamicsCommon.h,bullet/btBulletCollisionCommon.h"
-  "openal:AL/al.h,AL/alc.h,AL/alext.h"
-  "sqlite:sqlite3.h"
-  "curl:curl/curl.h"
-  "simdjson:simdjson.h"
-  "spdlog:spdlog/spdlog.h,spdlog/sinks/stdout_color_sinks.h,spdlog/sinks/base_sink.h,spdlog/sinks/ostream_sink.h"
-  "stb:stb/stb_image.h,stb/stb_image_write.h,stb/stb_truetype.h,stb/stb_rect_pack.h")
-set(WAKEFIRE_PLATFORM_OWNERS
-  "sdl:engine/platform" "gl:engine/render (its gl/ back end)" "bullet:engine/physics" "openal:engine/audio"
-  "sqlite:engine/storage" "curl:engine/services" "simdjson:engine/storage" "spdlog:engine/core"
-  "stb:engine/render")
-
-function(wakefire_platform_owner library out)
-  foreach(entry ${WAKEFIRE_PLATFORM_OWNERS})
-    string(REPLACE ":" ";" parts "${entry}")
-    list(GET parts 0 name)
-    list(GET parts 1 owner)
-    if(name STREQUAL library)
-      set(${out} "${owner}" PARENT_SCOPE)
-      return()
+# The include check: every #include of engine/ and game/ against the declared graph. The rules are
+# written from the engine modules' and game libraries' declarations; the check runs with every build
+# (a violation fails it, naming file and line) and as a test, which also holds docs/ARCHITECTURE.md's
+# tables to the same graph.
+function(wakefire_include_rules)
+  # Which include texts are whose: a platform library's headers belong to the module that owns it.
+  set(WAKEFIRE_PLATFORM_GLOBS
+    "sdl SDL2/* SDL.h SDL_*.h"
+    "gl GL/* GLES/* GLES2/* GLES3/* EGL/* KHR/* epoxy/*"
+    "bullet bullet/* bt*.h LinearMath/* BulletCollision/* BulletDynamics/* BulletSoftBody/* Bullet3Common/*"
+    "openal AL/*"
+    "sqlite sqlite3.h sqlite3ext.h"
+    "curl curl/*"
+    "simdjson simdjson.h simdjson/*"
+    "spdlog spdlog/*"
+    "stb stb/* stb_*.h")
+  set(rules ${CMAKE_BINARY_DIR}/include-rules.txt)
+  set(text "# Written by cmake/IncludeRules.cmake from the module and library declarations.\n")
+  string(APPEND text "root ${PROJECT_SOURCE_DIR}\ninclude-root .\ninclude-root game\nscan engine\nscan game\n")
+  foreach(entry ${WAKEFIRE_PLATFORM_GLOBS})
+    string(APPEND text "platform ${entry}\n")
+  endforeach()
+  foreach(target ${ENGINE_MODULES})
+    string(REGEX REPLACE "^engine_" "" module ${target})
+    string(APPEND text "module engine/${module} engine/${module}\n")
+    get_property(depends GLOBAL PROPERTY ${target}_MODULE_DEPENDS)
+    if(depends)
+      list(TRANSFORM depends PREPEND "engine/")
+      list(JOIN depends " " joined)
+      string(APPEND text "depends engine/${module} ${joined}\n")
+    endif()
+    get_property(owns GLOBAL PROPERTY ${target}_OWNS)
+    if(owns)
+      list(JOIN owns " " joined)
+      string(APPEND text "owns engine/${module} ${joined}\n")
     endif()
   endforeach()
-endfunction()
-
-# wakefire_forbid_platform_headers(<target> [OWNS libraries...])
-function(wakefire_forbid_platform_headers target)
-  cmake_parse_arguments(RULE "" "" "OWNS" ${ARGN})
-  set(stubs ${CMAKE_BINARY_DIR}/forbidden-headers/${target})
-  foreach(entry ${WAKEFIRE_PLATFORM_HEADERS})
-    string(FIND "${entry}" ":" colon)
-    string(SUBSTRING "${entry}" 0 ${colon} library)
-    math(EXPR start "${colon} + 1")
-    string(SUBSTRING "${entry}" ${start} -1 headers)
-    string(REPLACE "," ";" headers "${headers}")
-    if(library IN_LIST RULE_OWNS)
-      continue()
+  foreach(target ${GAME_LIBRARIES})
+    get_property(folder GLOBAL PROPERTY ${target}_FOLDER)
+    get_property(game_depends GLOBAL PROPERTY ${target}_GAME_DEPENDS)
+    get_property(engine_depends GLOBAL PROPERTY ${target}_ENGINE_DEPENDS)
+    string(APPEND text "module ${folder} game/${folder}\n")
+    list(TRANSFORM engine_depends PREPEND "engine/")
+    set(depends ${game_depends} ${engine_depends})
+    if(depends)
+      list(JOIN depends " " joined)
+      string(APPEND text "depends ${folder} ${joined}\n")
     endif()
-    wakefire_platform_owner(${library} owner)
-    foreach(header ${headers})
-      set(text "#error \"${header} belongs to ${owner} only: use that module's own types\"\n")
-      if(EXISTS ${stubs}/${header})
-        file(READ ${stubs}/${header} existing)
-      else()
-        set(existing "")
-      endif()
-      if(NOT existing STREQUAL text)
-        file(WRITE ${stubs}/${header} "${text}")
-      endif()
-    endforeach()
   endforeach()
-  target_include_directories(${target} BEFORE PRIVATE ${stubs})
+  file(GENERATE OUTPUT ${rules} CONTENT "${text}")
+
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
+    ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND $<TARGET_FILE:includecheck> ${rules}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS includecheck ${rules} ${checked}
+    COMMENT "Checking every #include of engine/ and game/ against the module graph"
+    VERBATIM)
+  add_custom_target(include_check ALL DEPENDS ${stamp})
+  set(WAKEFIRE_INCLUDE_RULES ${rules} PARENT_SCOPE)
 endfunction()

@@ -11,3 +11,9 @@ endif()
 # The save-file command is tested through the real executable.
 add_dependencies(tools_tests wakefire)
 target_compile_definitions(tools_tests PRIVATE WAKEFIRE_BINARY="$<TARGET_FILE:wakefire>")
+
+# The tree's includes against the module graph (the build runs the same check), and the architecture
+# document's module tables against the same graph.
+add_test(NAME include_rules COMMAND includecheck ${WAKEFIRE_INCLUDE_RULES})
+add_test(NAME include_rules_in_architecture_doc
+         COMMAND includecheck ${WAKEFIRE_INCLUDE_RULES} --check-doc ${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md)

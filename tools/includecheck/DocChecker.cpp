@@ -55,6 +55,14 @@ std::vector<std::string> listed(std::string text) {
     return names;
 }
 
+// A game library's row may give its engine modules in a column of their own, without "engine/".
+std::string engineModules(const std::vector<std::string>& cells, std::size_t column) {
+    if (column >= cells.size()) return {};
+    std::string names;
+    for (const std::string& name : listed(cells[column])) names += ",engine/" + name;
+    return names;
+}
+
 std::string listing(const std::set<std::string>& names) {
     return Text::joined({names.begin(), names.end()}, ", ", "nothing");
 }
@@ -73,6 +81,9 @@ std::vector<Violation> DocChecker::check(std::string_view markdown, const std::s
                                          [](const std::string& heading) { return lowered(heading) == "stands on"; });
         if (column == headings.end()) continue;
         const std::size_t standsOn = column - headings.begin();
+        const auto engineColumn = std::find_if(headings.begin(), headings.end(), [](const std::string& heading) {
+            return lowered(heading) == "engine modules";
+        });
         if (!firstTableLine) firstTableLine = static_cast<int>(header) + 1;
         // The line under the headings is the alignment row; the body runs to the first non-table line.
         for (std::size_t row = header + 2; row < lines.size() && isTableLine(lines[row]); ++row) {
@@ -80,7 +91,8 @@ std::vector<Violation> DocChecker::check(std::string_view markdown, const std::s
             const Module* module = cells.empty() ? nullptr : rules_.findModule(cells.front());
             if (!module) continue;
             rowsSeen.insert(module->name);
-            const std::string cell = standsOn < cells.size() ? cells[standsOn] : "";
+            std::string cell = standsOn < cells.size() ? cells[standsOn] : "";
+            if (engineColumn != headings.end()) cell += "," + engineModules(cells, engineColumn - headings.begin());
             const std::vector<Violation> found = checkRow(*module, cell, docName, static_cast<int>(row) + 1);
             violations.insert(violations.end(), found.begin(), found.end());
         }

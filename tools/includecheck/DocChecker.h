@@ -1,7 +1,8 @@
 #pragma once
 // Holds a markdown document's module tables to the rules: in every table with a "stands on" column,
 // a row whose first cell names a module lists exactly that module's direct dependencies, and every
-// module has such a row.
+// module has such a row. A column headed "engine modules" adds to "stands on" the engine modules it
+// names without their "engine/".
 #include "tools/includecheck/Rules.h"
 #include "tools/includecheck/Violation.h"
 

@@ -88,6 +88,16 @@ TEST_F(DocCheckerTest, AMissingOrExtraDependencyIsReportedOnItsRow) {
     }
 }
 
+TEST_F(DocCheckerTest, AnEngineModulesColumnAddsEngineModulesWithoutTheirPrefix) {
+    const std::string table = "| library | stands on | engine modules |\n| --- | --- | --- |\n"
+                              "| Quirn | — | core, content |\n| Quirn/Save | Quirn | |\n";
+    EXPECT_EQ(violationsIn(kEngineTable + table), std::vector<std::string>{});
+    const std::vector<std::string> found = violationsIn(kEngineTable + withRow(table, "core, content", "core"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front(), "ARCHITECTURE.md:12: Quirn stands on engine/content, engine/core in the rules, but the table "
+                             "says engine/core (missing: engine/content)");
+}
+
 TEST_F(DocCheckerTest, ADocumentWithoutTheTablesNamesEveryModule) {
     EXPECT_EQ(violationsIn("# Nothing here\n| module | owns |\n| --- | --- |\n| engine/core | objects |\n").size(), 5u);
 }
