@@ -22,7 +22,6 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -63,11 +62,6 @@ bool loadFirstScene(const wakefire::AppOptions& options, engine::World& world) {
         return true;
     }
     return world.loadSceneNow(options.scene.empty() ? kBootScene : options.scene);
-}
-
-int finishedLevels(const RunReport& report) {
-    return static_cast<int>(std::count_if(report.levels().begin(), report.levels().end(),
-                                          [](const RunReport::Level& level) { return level.outcome != "running"; }));
 }
 
 } // namespace
@@ -123,7 +117,7 @@ int runGame(const wakefire::AppOptions& options) {
             sceneFailed = true;
             break;
         }
-        if (options.levels > 0 && finishedLevels(report) >= options.levels) break;
+        if (options.levels > 0 && report.finishedLevels() >= options.levels) break;
         if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
             screenshotFailed = !engine::ScreenCapture::captureScreenshot(options.screenshotFile);
         driver->endFrame();

@@ -18,6 +18,7 @@
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/RunnerShooter.h"
 #include "app/autoplay/FightBot.h"
+#include "app/autoplay/report/FightRecorder.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/fracture/Fragment.h"
@@ -311,6 +312,61 @@ TEST_F(Fight, ACollapseOpensTheRewardAndAClaimWithAVideoPaysTheMultipliedMoneyTh
     EXPECT_GE(Quirn::Common::GameManager::Instance()->GetResource(0), coinsBefore + extra)
         << "the multiplied money (and the collapse's own reward) reached the coins";
     EXPECT_EQ(Quirn::Common::GameManager::Instance()->playCounter, 3) << "on to the next level";
+}
+
+// The run report's fight figures, heard by a recorder that, like the report, listens from before the
+// scene loads (so it hears the monster's collapse before the sniper ends the fight on it).
+class FightReport : public Fight {
+protected:
+    void beginLevel() { recorder.beginLevel(level, *world); }
+    engine::JsonValue figure(std::string_view name) const {
+        const engine::JsonValue* value = level.figures().find(name);
+        return value ? *value : engine::JsonValue();
+    }
+
+    FightRecorder recorder;
+    ReportLevel level;
+};
+
+TEST_F(FightReport, ACollapseStaysTheEndingOfTheFightItWins) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    beginLevel();
+    Counter over(SniperController::fightOverEvent);
+    Monster& monster = *engine::findObjectOfType<Monster>();
+    for (engine::Fragment* fragment : engine::findObjectsOfType<engine::Fragment>()) {
+        if (monster.RemainingHealthUnits() <= Monster::kCollapseUnits) break;
+        if (!fragment->activated() && !fragment->anchored()) fragment->activate();
+    }
+    ASSERT_TRUE(runUntil([&] { return over.count > 0; }, 6.0));
+    EXPECT_EQ(figure("collapses"), engine::JsonValue(1));
+    EXPECT_EQ(figure("ending").asString(), "collapsed") << "the fight ended won, but a collapse is the stronger ending";
+    EXPECT_EQ(figure("monster").asString(), monster.gameObject().name());
+    EXPECT_EQ(figure("monsterHealthEnd"), engine::JsonValue(0.0f));
+    EXPECT_GT(level.column("chunksBroken").asInt(), 0);
+}
+
+TEST_F(FightReport, ASunkBoatCountsAsZeroHealthARevivedOneEndsRevivedAndNothingCountsAfterTheLevel) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    beginLevel();
+    const int maxHealth = health().MaxHealth();
+    health().TakeHit(health().CurrentHealth() + 5);
+    EXPECT_EQ(figure("boatHealthEnd"), engine::JsonValue(0)) << "five below zero is written as 0";
+    EXPECT_EQ(figure("boatHealthMax"), engine::JsonValue(maxHealth));
+    EXPECT_EQ(figure("ending").asString(), "sunk");
+
+    Counter revived(BoatHealth::revivedEvent);
+    FightBot bot(4);
+    each = [&] { bot.drive(time, feed); };
+    ASSERT_TRUE(runUntil([&] { return revived.count == 1; }, 5.0)) << "the bot taps ReviveButton";
+    each = nullptr;
+    EXPECT_EQ(figure("revives"), engine::JsonValue(1));
+    EXPECT_EQ(figure("ending").asString(), "revived");
+    EXPECT_EQ(figure("boatHealthEnd"), engine::JsonValue(maxHealth / 2));
+
+    recorder.endLevel(false);
+    health().TakeHit(health().CurrentHealth());
+    EXPECT_EQ(figure("ending").asString(), "revived") << "the sinking came after the level";
+    EXPECT_EQ(figure("boatHealthEnd"), engine::JsonValue(maxHealth / 2));
 }
 
 } // namespace

@@ -183,11 +183,11 @@ TEST_F(TutorialRun, TheAutoplayBotSailsTheCourseThroughTheTouchFeed) {
     runUntil(27.5); // the level is left where the course ends, at z 285
     EXPECT_EQ(started, 1);
     ASSERT_EQ(report.levels().size(), 1u);
-    const RunReport::Level& level = report.levels().front();
-    EXPECT_EQ(level.scene, "VoxelLoaderNewRunnerTutorial");
-    EXPECT_GT(level.distance, 230.0); // about 25 s at 10 units a second
-    EXPECT_LT(level.minX, -1.5f);     // it used both sides of the course
-    EXPECT_GT(level.maxX, 1.5f);
+    const ReportLevel& level = report.levels().front();
+    EXPECT_EQ(level.column("scene").asString(), "VoxelLoaderNewRunnerTutorial");
+    EXPECT_GT(level.column("distance").asDouble(), 230.0); // about 25 s at 10 units a second
+    EXPECT_LT(level.column("minX").asFloat(), -1.5f);      // it used both sides of the course
+    EXPECT_GT(level.column("maxX").asFloat(), 1.5f);
     EXPECT_LT(largestStep, 1.5f); // steering moves at most 1.4 units a step
 
     const auto path = folder / "report.json";
@@ -219,8 +219,9 @@ TEST_F(TutorialRun, CoinsOnTheBoatsPathAreCreditedToTheBalance) {
     EXPECT_GE(game->GetResource(0), 50.0f); // the first line: five coins of 10
     runUntil(13.0);
     report.finish();
-    EXPECT_FLOAT_EQ(report.levels().front().coins, game->GetResource(0));
-    EXPECT_FLOAT_EQ(report.levels().front().coinsCredited, game->GetResource(0)) << "heard from the credits";
+    const ReportLevel& level = report.levels().front();
+    EXPECT_FLOAT_EQ(level.column("coins").asFloat(), game->GetResource(0));
+    EXPECT_FLOAT_EQ(level.column("coinsCredited").asFloat(), game->GetResource(0)) << "heard from the credits";
 }
 
 TEST_F(TutorialRun, TheReportTakesItsFiguresFromTheGamesEventsWhileItLives) {
@@ -229,11 +230,11 @@ TEST_F(TutorialRun, TheReportTakesItsFiguresFromTheGamesEventsWhileItLives) {
     AnnouncingTrigger::AnnounceGateMoney(-2000.0f);
     AnnouncingTrigger::AnnounceGateMoney(500.0f);
     const auto& level = report.levels().front();
-    const engine::JsonValue* gateMoney = level.figures.find("gateMoney");
+    const engine::JsonValue* gateMoney = level.figures().find("gateMoney");
     ASSERT_NE(gateMoney, nullptr);
     EXPECT_EQ(*gateMoney, engine::JsonValue(engine::JsonValue::Array{-2000.0f, 500.0f}));
-    ASSERT_NE(level.figures.find("runStartedAt"), nullptr) << "the first touch started the run";
-    EXPECT_NEAR(level.figures.find("runStartedAt")->asDouble(), 3.0, 0.1);
+    ASSERT_NE(level.figures().find("runStartedAt"), nullptr) << "the first touch started the run";
+    EXPECT_NEAR(level.figures().find("runStartedAt")->asDouble(), 3.0, 0.1);
 
     const std::size_t listening = Quirn::Common::QuirnOnTrigger::gateEnterEvent.listenerCount();
     {

@@ -1,0 +1,59 @@
+#include "app/autoplay/report/FightRecorder.h"
+
+#include "LevelEnd/BoatHealth/BoatHealth.h"
+#include "LevelEnd/BoatHealth/Revive.h"
+#include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/Monster/Monster.h"
+#include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/Sniper/SniperController.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+FightRecorder::FightRecorder() {
+    listenToTheMonster();
+    listenToTheSniper();
+    listenToTheBoat();
+}
+
+void FightRecorder::listenToTheMonster() {
+    record(Chunk::chunkActivatedStatic,
+           [this](ReportLevel& level, glm::vec3, int) { level.set("chunksBroken", ++chunksBroken_); });
+    record(Monster::monsterHealthEvent, [](ReportLevel& level, float percent) {
+        if (!level.hasFigure("monsterHealthStart")) {
+            level.setFigure("monsterHealthStart", percent);
+            if (const Monster* monster = engine::findObjectOfType<Monster>())
+                level.setFigure("monster", monster->gameObject().name());
+        }
+        level.setFigure("monsterHealthEnd", percent);
+    });
+    record(Monster::monsterDestroyedEvent, [](ReportLevel& level) {
+        level.countFigure("collapses");
+        level.setFigure("ending", "collapsed");
+    });
+}
+
+void FightRecorder::listenToTheSniper() {
+    record(SniperController::shootEvent, [](ReportLevel& level) { level.countFigure("fightShots"); });
+    record(Projectile::hitEvent, [](ReportLevel& level, int) { level.countFigure("fightHits"); });
+    record(SniperController::fightOverEvent, [](ReportLevel& level, bool won) {
+        if (won && !level.hasFigure("collapses")) level.setFigure("ending", "won");
+    });
+}
+
+void FightRecorder::listenToTheBoat() {
+    record(BoatHealth::killEvent, [](ReportLevel& level) { level.setFigure("ending", "sunk"); });
+    record(BoatHealth::healthChangedEvent, [](ReportLevel& level, int health, int maxHealth) {
+        level.setFigure("boatHealthEnd", std::max(health, 0));
+        level.setFigure("boatHealthMax", maxHealth);
+    });
+    record(Revive::reviveEvent, [](ReportLevel& level) {
+        level.countFigure("revives");
+        level.setFigure("ending", "revived");
+    });
+}
+
+void FightRecorder::levelBegan(ReportLevel& level, engine::World&) {
+    chunksBroken_ = 0;
+    level.set("chunksBroken", chunksBroken_);
+}

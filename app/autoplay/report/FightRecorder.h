@@ -1,0 +1,22 @@
+#pragma once
+#include "app/autoplay/report/Recorder.h"
+
+// The fight against the monster: chunks broken, its health, the sniper's shots, the boat's health and
+// revives, and how the fight ended.
+// Columns: chunksBroken.
+// Figures: monsterHealthStart, monsterHealthEnd (percent), monster (its object's name), collapses,
+// fightShots, fightHits, boatHealthEnd (never below 0), boatHealthMax, revives, and ending: the
+// strongest thing that happened — "collapsed" beats "won" (the fight survived), "sunk" while the boat
+// lies sunk, "revived" until the fight ends again.
+class FightRecorder : public Recorder {
+public:
+    FightRecorder();
+
+private:
+    void levelBegan(ReportLevel& level, engine::World& world) override;
+    void listenToTheMonster();
+    void listenToTheSniper();
+    void listenToTheBoat();
+
+    int chunksBroken_ = 0;
+};
