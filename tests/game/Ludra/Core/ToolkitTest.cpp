@@ -4,6 +4,7 @@
 #include "Ludra/Core/Billboard.h"
 #include "Ludra/Core/DontDestroy.h"
 #include "Ludra/Core/IntEventChannelSO.h"
+#include "Ludra/Core/LudraRandom.h"
 #include "Ludra/Core/ScaleTween.h"
 #include "Ludra/Core/VoidEventChannelSO.h"
 
@@ -169,6 +170,27 @@ TEST(CurveTweens, DeactivatingTheObjectStopsTheTweenButDisablingTheComponentDoes
         EXPECT_NEAR(object.transform().localScale().x, deactivate ? 0.2f : 0.5f, 1e-5f) << deactivate;
         EXPECT_FALSE(tween.IsPlaying());
     }
+}
+
+// The feature's stream follows --seed and leaves the run's global draws as they were.
+TEST(LudraRandom, TheStreamRepeatsForASeedAndLeavesTheGlobalDrawsAlone) {
+    const auto draw = [](LudraRandom& random) {
+        std::vector<int> values;
+        for (int i = 0; i < 8; ++i) {
+            values.push_back(random.Next(1000));
+        }
+        return values;
+    };
+    engine::Random::seed(11);
+    const std::vector<int> global = draw(LudraRandom::Global());
+    engine::Random::seed(11);
+    const std::vector<int> stream = draw(LudraRandom::Stream());
+    EXPECT_EQ(draw(LudraRandom::Global()), global);
+    EXPECT_NE(stream, global);
+    engine::Random::seed(11);
+    EXPECT_EQ(draw(LudraRandom::Stream()), stream);
+    engine::Random::seed(12);
+    EXPECT_NE(draw(LudraRandom::Stream()), stream);
 }
 
 TEST(EventChannels, RaiseEveryListenerInOrder) {
