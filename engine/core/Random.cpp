@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include <chrono>
+#include <map>
 
 namespace engine {
 namespace {
@@ -13,6 +13,25 @@ std::uint64_t splitMix(std::uint64_t& x) {
 }
 
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+constexpr std::uint64_t kDefaultSeed = 0x5eed;
+
+std::uint64_t& runSeed() {
+    static std::uint64_t seed = kDefaultSeed;
+    return seed;
+}
+
+// By id; a map, so a stream stays where it is while others are added.
+std::map<std::uint64_t, Rng>& streams() {
+    static std::map<std::uint64_t, Rng> generators;
+    return generators;
+}
+
+// Distinct ids give unrelated seeds for one run seed (Rng::seed mixes the result further).
+std::uint64_t streamSeed(std::uint64_t seed, std::uint64_t id) {
+    std::uint64_t mixed = id;
+    return seed ^ splitMix(mixed);
+}
 
 } // namespace
 
@@ -52,17 +71,24 @@ int Rng::range(int min, int max) {
 }
 
 Rng& Random::global() {
-    static Rng generator;
+    static Rng generator(kDefaultSeed);
     return generator;
 }
 
-void Random::seed(std::uint64_t seed) { global().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    runSeed() = seed;
+    global().seed(seed);
+    for (auto& [id, generator] : streams()) generator.seed(streamSeed(seed, id));
+}
+
 float Random::value() { return global().value(); }
 float Random::range(float min, float max) { return global().range(min, max); }
 int Random::range(int min, int max) { return global().range(min, max); }
 
-Rng Random::fromClock() {
-    return Rng(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+Rng& Random::stream(std::uint64_t id) {
+    auto found = streams().find(id);
+    if (found == streams().end()) found = streams().emplace(id, Rng(streamSeed(runSeed(), id))).first;
+    return found->second;
 }
 
 } // namespace engine

@@ -40,6 +40,11 @@ template <class Self> Self& TweenHandleBase<Self>::delay(float seconds) {
     return self();
 }
 
+template <class Self> Self& TweenHandleBase<Self>::delayAsWait(bool asWait) {
+    if (auto core = this->core()) core->options.delayAsWait = asWait;
+    return self();
+}
+
 template <class Self> Self& TweenHandleBase<Self>::relative(bool isRelative) {
     if (auto core = this->core()) core->options.relative = isRelative;
     return self();

@@ -23,6 +23,10 @@ public:
     Self& ease(std::function<float(float)> curve);
     Self& loops(int count, LoopType type = LoopType::Restart); // -1: endless
     Self& delay(float seconds);
+    // The delay behaves as `co_await wait::seconds(delay)` before the tween would: the frame that ends
+    // it moves the tween by that frame's whole time, not only by the part past the delay. For tweens
+    // and sequences of their own; a nested tween follows its sequence's clock.
+    Self& delayAsWait(bool asWait = true);
     Self& relative(bool isRelative = true);     // the end value is a change from the start value
     Self& speedBased(bool isSpeedBased = true); // the duration is read as units (degrees) per second
     Self& unscaledTime(bool unscaled = true);   // runs on real time, through pauses and slow motion

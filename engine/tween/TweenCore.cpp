@@ -134,7 +134,7 @@ void TweenCore::tick(double scaledDelta, double unscaledDelta) {
     if (delayElapsed_ < options.delay) {
         delayElapsed_ += delta;
         if (!reached(delayElapsed_, options.delay)) return;
-        delta = std::max(0.0, delayElapsed_ - options.delay);
+        if (!options.delayAsWait) delta = std::max(0.0, delayElapsed_ - options.delay);
         delayElapsed_ = options.delay;
     }
     if (!ensureStarted()) return;

@@ -20,6 +20,7 @@ struct TweenOptions {
     bool relative = false;
     bool speedBased = false;
     bool unscaledTime = false;
+    bool delayAsWait = false; // the frame that ends the delay moves the tween by all of its time
     bool hasId = false;
     int id = 0;
 };

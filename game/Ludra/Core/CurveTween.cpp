@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace Ludra::Core {
 
@@ -28,28 +28,46 @@ void CurveTween::onEnable() {
     }
 }
 
+void CurveTween::onDisable() {
+    _playing = false;
+    // Disabling the component alone lets the motion run on; deactivating the object ends it.
+    if (!gameObject().activeInHierarchy()) {
+        _pass.kill();
+    }
+}
+
 void CurveTween::PlayTween() {
-    stopAllRoutines();
+    _pass.kill();
     _playing = false;
     if (!gameObject().activeInHierarchy()) {
         return;
     }
     _playing = true;
-    startRoutine(Run());
+    ApplyStart();
+    PlayPass(delayToStart);
 }
 
-engine::Routine CurveTween::Run() {
-    ApplyStart();
-    co_await engine::wait::seconds(delayToStart);
-    float t = 0.0f;
-    while (t < 1.0f) {
-        // A duration of zero (or less) reaches the end on the first frame.
-        t = duration > 0.0f ? t + engine::Time::deltaTime() / duration : 1.0f;
-        Apply(engine::math::clamp01(animationCurve.Evaluate(t)));
-        if (t >= 1.0f && Loops()) {
-            t = 0.0f;
-        }
-        co_await engine::wait::nextFrame();
+void CurveTween::PlayPass(float delay) {
+    const engine::Ref<CurveTween> self = this;
+    // The tween runs the curve's time from 0 to 1; the curve itself is the ease.
+    _pass = engine::tween::to([] { return 0.0f; },
+                              [self](float share) {
+                                  if (self) self->Apply(engine::math::clamp01(share));
+                              },
+                              1.0f, duration)
+                .ease([self](float time) { return self ? self->animationCurve.Evaluate(time) : time; })
+                .delay(delay)
+                .delayAsWait()
+                .target(*this)
+                .onComplete([self] {
+                    if (self) self->PassEnded();
+                });
+}
+
+void CurveTween::PassEnded() {
+    if (Loops()) {
+        PlayPass(0.0f);
+        return;
     }
     ApplyEnd();
     _playing = false;

@@ -1,11 +1,13 @@
 #pragma once
-// What AlphaTween and ScaleTween share: a routine that waits `delayToStart`, then moves a value from
-// its start to its end along `animationCurve` over `duration` seconds of game time, and finally sets
-// the end exactly. Self-contained: it needs no tween system, only the component's routines.
+// What AlphaTween and ScaleTween share: after `delayToStart` (a wait, as a routine's), a value moves
+// from its start to its end along `animationCurve` over `duration` seconds of game time, and finally
+// the end is set exactly. The motion is an engine tween (one per loop) targeting this component, so
+// it ends with it; deactivating the object stops it, as it stops the object's routines.
 #include "Ludra/Core/AnimationCurve.h"
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace Ludra::Core {
 
@@ -26,7 +28,7 @@ public:
 protected:
     void onCreate() override;
     void onEnable() override;
-    void onDisable() override { _playing = false; }
+    void onDisable() override;
 
     // The share of the way from the start state (0) to the end state (1), already clamped to 0…1.
     virtual void ApplyStart() = 0;
@@ -38,8 +40,11 @@ protected:
     virtual void TakeTarget() {}
 
 private:
-    engine::Routine Run();
+    // One pass along the curve; a looping tween's next pass starts on the frame after it ends.
+    void PlayPass(float delay);
+    void PassEnded();
 
+    engine::Tween _pass;
     bool _playing = false;
 };
 

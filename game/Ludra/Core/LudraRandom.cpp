@@ -1,19 +1,21 @@
 #include "Ludra/Core/LudraRandom.h"
 
-#include "engine/core/UtcClock.h"
-
 namespace Ludra::Core {
 
-LudraRandom::LudraRandom(std::uint64_t seed) : _own(seed) {}
+namespace {
+constexpr std::uint64_t kStreamId = 0x4c75647261; // "Ludra"
+} // namespace
 
-LudraRandom LudraRandom::SeededFromClock() {
-    const auto secondsSinceEpoch = engine::UtcClock::now().time_since_epoch().count();
-    return LudraRandom(static_cast<std::uint64_t>(secondsSinceEpoch));
-}
+LudraRandom::LudraRandom(std::uint64_t seed) : _own(seed) {}
 
 LudraRandom& LudraRandom::Global() {
     static LudraRandom global(&engine::Random::global());
     return global;
+}
+
+LudraRandom& LudraRandom::Stream() {
+    static LudraRandom stream(&engine::Random::stream(kStreamId));
+    return stream;
 }
 
 int LudraRandom::Next(int maxExclusive) { return Range(0, maxExclusive); }

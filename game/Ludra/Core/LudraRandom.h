@@ -1,6 +1,6 @@
 #pragma once
-// Random numbers for the feature library: either the engine's global generator (so a seeded run
-// repeats) or a generator of its own for code that asks for a fresh one.
+// Random numbers for the feature library, all from the engine's generators: the global one (so a
+// seeded run repeats), the feature's own stream seeded with the run, or a generator of a given seed.
 #include "engine/core/Random.h"
 
 #include <cstdint>
@@ -11,10 +11,11 @@ class LudraRandom {
 public:
     explicit LudraRandom(std::uint64_t seed);
 
-    // A new generator seeded from the UTC clock: pinning the clock makes it repeatable.
-    static LudraRandom SeededFromClock();
     // The engine's global generator, seeded with the run.
     static LudraRandom& Global();
+    // The feature's own engine stream: seeded from the run's seed too, but its draws take none from the
+    // global generator, so using it changes nothing else a seeded run draws.
+    static LudraRandom& Stream();
 
     // [0, maxExclusive); 0 when maxExclusive is not positive.
     int Next(int maxExclusive);

@@ -85,8 +85,7 @@ void RaceEvent::CreateOpponents() {
     }
     const auto players = _allRacesData->FakePlayersData.GetPlayersForRace(count);
     auto seats = std::vector(difficultySeats.begin(), difficultySeats.end());
-    auto seatRandom = Core::LudraRandom::SeededFromClock();
-    Core::LudraExtensions::Shuffle(seatRandom, seats);
+    Core::LudraExtensions::Shuffle(Core::LudraRandom::Stream(), seats);
     for (std::size_t i = 0; i < players.size(); ++i) {
         _persistenceData->Opponents.emplace_back(players[i].Name, players[i].Country, race.ChallengeGoal, race,
                                                  seats[i]);

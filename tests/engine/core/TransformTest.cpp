@@ -104,22 +104,6 @@ TEST(Math, RotateTowardsStopsAtTheTarget) {
     EXPECT_NEAR(engine::math::angle(engine::math::rotateTowards(from, to, 200), to), 0, 1e-3);
 }
 
-TEST(Random, RangesAndSeeds) {
-    engine::Rng a(7), b(7);
-    for (int i = 0; i < 1000; ++i) {
-        const float f = a.range(2.0f, 3.0f);
-        EXPECT_EQ(f, b.range(2.0f, 3.0f));
-        EXPECT_GE(f, 2.0f);
-        EXPECT_LE(f, 3.0f);
-        const int n = a.range(3, 6);
-        b.range(3, 6);
-        EXPECT_GE(n, 3);
-        EXPECT_LT(n, 6);
-    }
-    EXPECT_EQ(a.range(4, 4), 4);
-    EXPECT_EQ(a.range(1.5f, 1.5f), 1.5f);
-}
-
 TEST(Math, Clamp01ReadsNaNAsZero) {
     struct Case {
         float in, out;

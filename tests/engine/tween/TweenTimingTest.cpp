@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -123,6 +124,48 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadWhenItEnds) {
     EXPECT_FLOAT_EQ(transform.position().x, 0.5f);
     frames(1);
     EXPECT_NEAR(transform.position().x, 0.75f, 1e-5f);
+}
+
+// A 0.25 s delay with 0.1 s frames ends inside frame 3: a plain delay moves the tween by the 0.05 s
+// past it, a delay as a wait by the whole frame, as a routine that waits and then steps would.
+TEST_F(TweenTest, ADelayAsAWaitMovesTheTweenByTheWholeFrameThatEndsIt) {
+    struct Case {
+        bool asWait;
+        std::vector<float> expected; // x after each frame, 0 → 1 over 0.4 s
+    };
+    const Case cases[] = {{false, {0, 0, 0.125f, 0.375f, 0.625f, 0.875f, 1, 1}},
+                          {true, {0, 0, 0.25f, 0.5f, 0.75f, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        World caseWorld;
+        GameObject& object = GameObject::create("moved");
+        auto& host = object.addComponent<Host>();
+        int completedOnFrame = -1;
+        int frame = 0;
+        tween::moveX(object.transform(), 1.0f, 0.4f)
+            .ease(Ease::Linear)
+            .delay(0.25f)
+            .delayAsWait(c.asWait)
+            .onComplete([&] { completedOnFrame = frame; });
+        float stepped = 0.0f;
+        host.startRoutine([](float* value) -> engine::Routine {
+            co_await wait::seconds(0.25);
+            float t = 0.0f;
+            while (t < 1.0f) {
+                t += Time::deltaTime() / 0.4f;
+                *value = std::min(t, 1.0f);
+                co_await wait::nextFrame();
+            }
+        }(&stepped));
+        for (frame = 1; frame <= static_cast<int>(c.expected.size()); ++frame) {
+            caseWorld.frame(0.1);
+            const float x = object.transform().position().x;
+            EXPECT_NEAR(x, c.expected[frame - 1], 1e-5f) << "as wait " << c.asWait << ", frame " << frame;
+            if (c.asWait && frame >= 3) {
+                EXPECT_NEAR(x, stepped, 1e-5f) << "frame " << frame;
+            }
+        }
+        EXPECT_EQ(completedOnFrame, c.asWait ? 6 : 7);
+    }
 }
 
 TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {

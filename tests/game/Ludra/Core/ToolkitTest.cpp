@@ -4,6 +4,7 @@
 #include "Ludra/Core/Billboard.h"
 #include "Ludra/Core/DontDestroy.h"
 #include "Ludra/Core/IntEventChannelSO.h"
+#include "Ludra/Core/LudraRandom.h"
 #include "Ludra/Core/ScaleTween.h"
 #include "Ludra/Core/StringEventChannelSO.h"
 #include "Ludra/Core/VoidEventChannelSO.h"
@@ -126,6 +127,84 @@ static_assert(RaisableFromOutside<OpenChannel, int>);
 static_assert(!RaisableFromOutside<IntEventChannelSO, int>);
 static_assert(!RaisableFromOutside<StringEventChannelSO, std::string>);
 static_assert(!RaisableFromOutside<VoidEventChannelSO>);
+
+// The frames a routine that waits the delay and then steps once a frame gives: the frame that ends
+// the delay already moves, a pass ends on the frame its time is reached, and a loop's next pass
+// starts on the frame after (showing its first step, not the start).
+TEST(CurveTweens, MoveOnTheFramesOfAWaitThenOneStepAFrame) {
+    struct Case {
+        const char* name;
+        float delay;
+        float duration;
+        bool loop;
+        double frameSeconds;
+        std::vector<std::pair<int, float>> expected; // scale x after that many frames, 0 → 1
+    };
+    const Case cases[] = {
+        {"delayed", 0.2f, 0.5f, false, 0.05, {{3, 0.0f}, {4, 0.1f}, {8, 0.5f}, {12, 0.9f}, {13, 1.0f}, {20, 1.0f}}},
+        {"looping", 0.0f, 0.4f, true, 0.1, {{1, 0.25f}, {3, 0.75f}, {4, 1.0f}, {5, 0.25f}, {8, 1.0f}, {9, 0.25f}}},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        auto& object = world.createObject("Pulse");
+        auto& tween = object.addComponent<ScaleTween>();
+        tween.animationCurve = AnimationCurve::Linear(0, 0, 1, 1);
+        tween.delayToStart = c.delay;
+        tween.duration = c.duration;
+        tween.loop = c.loop;
+        tween.PlayTween();
+        int frame = 0;
+        for (const auto& [at, x] : c.expected) {
+            for (; frame < at; ++frame) {
+                world.frame(c.frameSeconds);
+            }
+            EXPECT_NEAR(object.transform().localScale().x, x, 1e-5f) << c.name << ", frame " << at;
+        }
+        EXPECT_EQ(tween.IsPlaying(), c.loop) << c.name;
+    }
+}
+
+TEST(CurveTweens, DeactivatingTheObjectStopsTheTweenButDisablingTheComponentDoesNot) {
+    for (const bool deactivate : {true, false}) {
+        engine::World world;
+        auto& object = world.createObject("Bar");
+        auto& tween = object.addComponent<ScaleTween>();
+        tween.animationCurve = AnimationCurve::Linear(0, 0, 1, 1);
+        tween.duration = 0.5f;
+        tween.PlayTween();
+        runFrames(world, 2);
+        if (deactivate) {
+            object.setActive(false);
+            object.setActive(true);
+        } else {
+            tween.setEnabled(false);
+        }
+        runFrames(world, 3);
+        EXPECT_NEAR(object.transform().localScale().x, deactivate ? 0.2f : 0.5f, 1e-5f) << deactivate;
+        EXPECT_FALSE(tween.IsPlaying());
+    }
+}
+
+// The feature's stream follows --seed and leaves the run's global draws as they were.
+TEST(LudraRandom, TheStreamRepeatsForASeedAndLeavesTheGlobalDrawsAlone) {
+    const auto draw = [](LudraRandom& random) {
+        std::vector<int> values;
+        for (int i = 0; i < 8; ++i) {
+            values.push_back(random.Next(1000));
+        }
+        return values;
+    };
+    engine::Random::seed(11);
+    const std::vector<int> global = draw(LudraRandom::Global());
+    engine::Random::seed(11);
+    const std::vector<int> stream = draw(LudraRandom::Stream());
+    EXPECT_EQ(draw(LudraRandom::Global()), global);
+    EXPECT_NE(stream, global);
+    engine::Random::seed(11);
+    EXPECT_EQ(draw(LudraRandom::Stream()), stream);
+    engine::Random::seed(12);
+    EXPECT_NE(draw(LudraRandom::Stream()), stream);
+}
 
 TEST(EventChannels, RaiseEveryListenerInOrder) {
     IntEventChannelSO channel;
