@@ -19,28 +19,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/services/PublishingSdk.h"
 
 #include <cstdio>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 ENGINE_COMPONENT(SniperController, "SniperController");
-
-namespace {
-constexpr float kRestingPitch = 10.0f;
-constexpr float kUnzoomSeconds = 0.5f;
-constexpr float kMoveSeconds = 0.5f;
-
-float stepTowards(float from, float target, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float goal = from + (target - from) * t;
-    return from + std::clamp(goal - from, -t, t);
-}
-} // namespace
 
 void SniperController::describe(engine::Fields<SniperController>& f) {
     f.field("cooldown", &SniperController::cooldown);
@@ -65,9 +51,9 @@ void SniperController::describe(engine::Fields<SniperController>& f) {
 }
 
 void SniperController::onCreate() {
-    _startYaw = transform().eulerAngles().y;
+    _scope.SetRestingYaw(transform().eulerAngles().y);
     SetAmmo(kShots);
-    ResetMovementParameters();
+    _scope.ResetAim();
     SetShootingPower(voxelAOE, chunkAOE);
     Monster::monsterDestroyedEvent.add(*this, [this] { LevelEnd(); });
 }
@@ -89,11 +75,6 @@ void SniperController::SetAmmo(int amount) {
     _ammoAmount = amount;
     if (ammoText) ammoText->setText(std::to_string(std::max(0, amount)));
     ammoEvent.raise(_ammoAmount);
-}
-
-void SniperController::ResetMovementParameters() {
-    m_XPos = targetPositionX = _startYaw;
-    m_YPos = targetPositionY = kRestingPitch;
 }
 
 void SniperController::SetShootingPower(float voxel, float chunk) {
@@ -120,9 +101,8 @@ engine::Routine SniperController::DelayedStart() {
     co_await engine::wait::seconds(0.25);
     if (engine::GameObject* prices = engine::GameObject::findWithTag("PriceContainer")) prices->setActive(false);
     if (CameraManager* runnerCamera = CameraManager::s_Instance.get()) runnerCamera->setEnabled(false);
-    if (engine::GameObject* shooting = engine::GameObject::findWithTag("ShootingCamera"))
-        _shootingCamera = shooting->getComponent<engine::Camera>();
-    if (!_shootingCamera) {
+    _scope.FindCamera();
+    if (!_scope.Camera()) {
         engine::log::error("SniperController: the level has no camera tagged ShootingCamera");
         co_return;
     }
@@ -150,37 +130,9 @@ engine::Routine SniperController::StartShootingScene() {
     Quirn::Common::MobileControls::EndedTouch.add(this, &SniperController::EndSniperView);
     Quirn::Common::MobileControls::ControllerValue.add(this, &SniperController::MoveSniperView);
 
-    engine::Camera& shooting = *_shootingCamera;
-    engine::Camera* main = nullptr;
-    if (engine::GameObject* object = engine::GameObject::findWithTag("MainCamera")) main = object->getComponent<engine::Camera>();
-    if (main && main != &shooting) {
-        const glm::vec3 fromPosition = main->transform().position();
-        const glm::quat fromRotation = main->transform().rotation();
-        const float fromFov = main->fieldOfView;
-        for (float t = 0; t < kMoveSeconds; t += engine::Time::deltaTime()) {
-            const float k = t / kMoveSeconds;
-            main->transform().setPosition(glm::mix(fromPosition, shooting.transform().position(), k));
-            main->transform().setRotation(glm::slerp(fromRotation, shooting.transform().rotation(), k));
-            main->fieldOfView = fromFov + (shooting.fieldOfView - fromFov) * k;
-            co_await engine::wait::nextFrame();
-        }
-        main->setEnabled(false);
-    }
-    shooting.setEnabled(true);
-
-    _startFOV = shooting.fieldOfView;
-    _startPosition = shooting.transform().localPosition();
-    _startRotation = shooting.transform().localEulerAngles();
-    _zoomPosition = _startPosition;
-    if (auto* marker = shooting.gameObject().getComponent<::ShootingCamera>()) {
-        // The marker sits below the camera; the zoom moves the camera itself, in its parent's space.
-        if (marker->shootingPosition) {
-            const glm::vec3 at = marker->shootingPosition->position();
-            engine::Transform* parent = shooting.transform().parent();
-            _zoomPosition = parent ? parent->inverseTransformPoint(at) : at;
-        }
+    co_await _scope.SwingMainCameraIn();
+    if (::ShootingCamera* marker = _scope.TakeRestPose())
         if (!fireParticles && marker->shootingParticles) fireParticles = marker->shootingParticles;
-    }
     co_await engine::wait::seconds(0.75);
     co_await engine::wait::nextFrame();
     Show(shootText, true);
@@ -190,66 +142,19 @@ engine::Routine SniperController::StartShootingScene() {
 
 void SniperController::StartSniperView(engine::Ray) {
     // Two fingers in one frame raise two presses: only one zoom may run.
-    if (sniperState != SniperStates::Ready || _zooming) return;
+    if (sniperState != SniperStates::Ready || _scope.Zooming()) return;
     pressedTime = engine::Time::time();
     Show(shootText, false);
     Show(sniperUI, true);
-    _zooming = true;
-    startRoutine(Zoom());
+    startRoutine(_scope.ZoomIn(sniperFOV, [this] {
+        if (sniperState == SniperStates::Ready) sniperState = SniperStates::SniperView;
+    }));
     startShootEvent.raise();
-}
-
-engine::Routine SniperController::Zoom() {
-    engine::Transform& view = _shootingCamera->transform();
-    const float fromFov = _shootingCamera->fieldOfView;
-    const glm::vec3 fromPosition = view.localPosition();
-    constexpr float kSeconds = 0.066f;
-    for (float t = 0; t < kSeconds && _zooming; t += engine::Time::deltaTime()) {
-        const float k = t / kSeconds;
-        _shootingCamera->fieldOfView = fromFov + (sniperFOV - fromFov) * k;
-        view.setLocalPosition(glm::mix(fromPosition, _zoomPosition, k));
-        co_await engine::wait::nextFrame();
-    }
-    if (!_zooming) co_return;
-    _shootingCamera->fieldOfView = sniperFOV;
-    view.setLocalPosition(_zoomPosition);
-    view.setRotation(engine::math::euler({-m_YPos, m_XPos, 0.0f}));
-    co_await engine::wait::seconds(0.2);
-    if (!_zooming) co_return;
-    _zooming = false;
-    if (sniperState == SniperStates::Ready) sniperState = SniperStates::SniperView;
-}
-
-engine::Routine SniperController::Unzoom() {
-    _zooming = false;
-    engine::Transform& view = _shootingCamera->transform();
-    const float fromFov = _shootingCamera->fieldOfView;
-    const glm::vec3 fromPosition = view.localPosition();
-    const glm::quat fromRotation = view.localRotation();
-    const glm::quat rest = engine::math::euler({_startRotation.x, _startRotation.y, 0.0f});
-    for (float t = 0; t < kUnzoomSeconds; t += engine::Time::deltaTime()) {
-        const float k = t / kUnzoomSeconds;
-        _shootingCamera->fieldOfView = fromFov + (_startFOV - fromFov) * k;
-        view.setLocalPosition(glm::mix(fromPosition, _startPosition, k));
-        view.setLocalRotation(glm::slerp(fromRotation, rest, k));
-        co_await engine::wait::nextFrame();
-    }
-    _shootingCamera->fieldOfView = _startFOV;
-    view.setLocalPosition(_startPosition);
-    view.setLocalRotation(rest);
 }
 
 void SniperController::MoveSniperView(glm::vec2 movement) {
     if (sniperState != SniperStates::SniperView) return;
-    const float width = static_cast<float>(std::max(1, engine::Input::screenWidth()));
-    const float dt = engine::Time::deltaTime();
-    targetPositionX = std::clamp(targetPositionX + movement.x / width * 0.55f * 80.0f, -kAimLimit, kAimLimit);
-    m_XPos = stepTowards(m_XPos, targetPositionX, std::abs(movement.x) * rotationSpeed * dt);
-    targetPositionY = std::clamp(targetPositionY + movement.y / width * 0.55f * 70.0f, -kAimLimit, kAimLimit);
-    m_YPos = stepTowards(m_YPos, targetPositionY, std::abs(movement.y) * rotationSpeed * dt);
-    engine::Transform& view = _shootingCamera->transform();
-    const glm::quat aim = engine::math::euler({-m_YPos, m_XPos, 0.0f});
-    view.setRotation(glm::normalize(glm::slerp(view.rotation(), aim, std::min(1.0f, dt * 20.0f))));
+    _scope.Turn(movement, engine::Input::screenWidth(), rotationSpeed, engine::Time::deltaTime());
 }
 
 void SniperController::EndSniperView(engine::Ray) {
@@ -259,14 +164,14 @@ void SniperController::EndSniperView(engine::Ray) {
         if (engine::Time::time() - pressedTime < kMinimumHold) {
             Show(shootText, true);
             sniperState = SniperStates::Ready;
-            startRoutine(Unzoom());
+            startRoutine(_scope.ZoomOut());
         } else {
             sniperState = SniperStates::Shoot;
             // The shot leaves along the aim of the release, before the view swings back.
             startRoutine(Shoot());
         }
     }
-    ResetMovementParameters();
+    _scope.ResetAim();
 }
 
 engine::Routine SniperController::Shoot() {
@@ -280,10 +185,10 @@ engine::Routine SniperController::Shoot() {
     SetAmmo(_ammoAmount - 1);
     Reload();
     if (_ammoAmount <= 0) sniperState = SniperStates::OutOfAmmo;
-    engine::Transform& view = _shootingCamera->transform();
-    const glm::vec3 from = view.position();
-    const glm::vec3 aim = view.forward();
-    startRoutine(Unzoom());
+    const engine::Ray sight = _scope.Sight();
+    const glm::vec3 from = sight.origin;
+    const glm::vec3 aim = sight.direction;
+    startRoutine(_scope.ZoomOut());
     if (!projectile) {
         engine::log::error("SniperController: no projectile to fire");
         co_return;
@@ -379,7 +284,7 @@ void SniperController::DisableShooting() {
     sniperState = SniperStates::OutOfAmmo;
     Show(sniperUI, false);
     Show(shootText, false);
-    if (_shootingCamera) startRoutine(Unzoom());
+    if (_scope.Camera()) startRoutine(_scope.ZoomOut());
 }
 
 void SniperController::LevelEnd() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "LevelEnd/Sniper/SniperScope.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -27,7 +28,7 @@ class ProjectileCamera;
 class SniperController : public engine::Component {
 public:
     static constexpr int kShots = 100;
-    static constexpr float kAimLimit = 25.0f;      // degrees either way, yaw and pitch
+    static constexpr float kAimLimit = SniperAim::kLimit; // degrees either way, yaw and pitch
     static constexpr float kMinimumHold = 0.25f;   // a shorter press is a cancel
     static constexpr float kTakeOverTimeScale = 4.0f;
 
@@ -82,11 +83,11 @@ public:
     float ChunkAOE() const { return _chunkAOE; }
     bool Reloading() const { return _reloading; }
     bool FightIsOver() const { return _fightOver; }
-    float AimYaw() const { return m_XPos; }
-    float AimPitch() const { return m_YPos; }
-    float TargetYaw() const { return targetPositionX; }
-    float TargetPitch() const { return targetPositionY; }
-    engine::Camera* ShootingCamera() const { return _shootingCamera.get(); }
+    float AimYaw() const { return _scope.Aim().Yaw(); }
+    float AimPitch() const { return _scope.Aim().Pitch(); }
+    float TargetYaw() const { return _scope.Aim().TargetYaw(); }
+    float TargetPitch() const { return _scope.Aim().TargetPitch(); }
+    engine::Camera* ShootingCamera() const { return _scope.Camera(); }
 
 protected:
     void onCreate() override;
@@ -96,11 +97,8 @@ protected:
 private:
     engine::Routine DelayedStart();
     engine::Routine StartShootingScene();
-    engine::Routine Zoom();
-    engine::Routine Unzoom();
     engine::Routine Shoot();
     engine::Routine StartEnableShooting();
-    void ResetMovementParameters();
     void RestoreTimeScale();
     void TakeBoatTier();
     void Reload();
@@ -110,20 +108,13 @@ private:
     void Show(engine::Ref<engine::GameObject>& object, bool shown);
 
     SniperStates sniperState = SniperStates::Idle;
-    engine::Ref<engine::Camera> _shootingCamera;
-    float _startFOV = 60.0f;
-    glm::vec3 _startPosition{0.0f};
-    glm::vec3 _startRotation{0.0f};
-    glm::vec3 _zoomPosition{0.0f};
-    float _startYaw = 0.0f;
+    SniperScope _scope;
     int _ammoAmount = 1;
     float _boatCanonAOE = 0.0f;
     float _chunkAOE = 0.0f;
-    bool _zooming = false;
     bool _timeScaleRaised = false;
     bool _fightOver = false;
     bool _follow = false;
     bool _reloading = false;
     float pressedTime = 0.0f;
-    float m_XPos = 0, m_YPos = 0, targetPositionX = 0, targetPositionY = 0;
 };
