@@ -1,27 +1,20 @@
 #include "LevelEnd/Sniper/SniperController.h"
 
 #include "LevelEnd/Monster/Monster.h"
-#include "LevelEnd/Monster/Chunk.h"
-#include "LevelEnd/Projectiles/Projectile.h"
 #include "LevelEnd/Projectiles/ProjectileCamera.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/ShootingCamera.h"
-#include "Quirn/Feedback/SFXManager.h"
 #include "Quirn/Input/MobileControls.h"
 #include "Quirn/State/GameManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "Runner/Camera/CameraManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
-#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/services/PublishingSdk.h"
-
-#include <cstdio>
 
 #include <algorithm>
 #include <string>
@@ -72,15 +65,12 @@ void SniperController::Show(engine::Ref<engine::GameObject>& object, bool shown)
 }
 
 void SniperController::SetAmmo(int amount) {
-    _ammoAmount = amount;
+    _shots.SetLeft(amount);
     if (ammoText) ammoText->setText(std::to_string(std::max(0, amount)));
-    ammoEvent.raise(_ammoAmount);
+    ammoEvent.raise(_shots.Left());
 }
 
-void SniperController::SetShootingPower(float voxel, float chunk) {
-    _boatCanonAOE = voxel;
-    _chunkAOE = chunk;
-}
+void SniperController::SetShootingPower(float voxel, float chunk) { _shots.SetPower(voxel, chunk); }
 
 void SniperController::StartSniper() {
     if (sniperState != SniperStates::Idle) return;
@@ -114,15 +104,14 @@ void SniperController::TakeBoatTier() {
     if (!evolution || !evolution->scriptableBoat()) return;
     const BoatsScriptableObject::Boat& boat = *evolution->scriptableBoat();
     if (boat.projectile) projectile = boat.projectile;
-    if (boat.canonAOE > 0) _boatCanonAOE = boat.canonAOE;
-    if (boat.chunkAOE > 0) _chunkAOE = boat.chunkAOE;
+    _shots.TakeTierPower(boat.canonAOE, boat.chunkAOE);
     if (boat.levelEndShootCoolDown >= 0) cooldown = boat.levelEndShootCoolDown;
     if (crosshair && evolution->CurrentBoatCrosshair()) crosshair->sprite = evolution->CurrentBoatCrosshair();
 }
 
 engine::Routine SniperController::StartShootingScene() {
     TakeBoatTier();
-    if (reloadImage && reloadImage->transform().parent()) reloadImage->transform().parent()->gameObject().setActive(false);
+    _reload.HideDisplay();
     if (shootText && shootText->transform().parent()) shootText->transform().parent()->gameObject().setActive(true);
     if (auto* controls = engine::findObjectOfType<Quirn::Common::MobileControls>()) controls->StartGame(true);
     else engine::log::error("SniperController: the level has no touch controls; the scope cannot be used");
@@ -176,93 +165,43 @@ void SniperController::EndSniperView(engine::Ray) {
 
 engine::Routine SniperController::Shoot() {
     if (sniperState == SniperStates::OutOfAmmo) co_return;
-    if (_ammoAmount <= 0) {
+    if (_shots.Spent()) {
         // There is no shot left to fire, whatever state let the press through.
         sniperState = SniperStates::OutOfAmmo;
         FightOver(true);
         co_return;
     }
-    SetAmmo(_ammoAmount - 1);
+    SetAmmo(_shots.Left() - 1);
     Reload();
-    if (_ammoAmount <= 0) sniperState = SniperStates::OutOfAmmo;
+    if (_shots.Spent()) sniperState = SniperStates::OutOfAmmo;
     const engine::Ray sight = _scope.Sight();
-    const glm::vec3 from = sight.origin;
-    const glm::vec3 aim = sight.direction;
     startRoutine(_scope.ZoomOut());
     if (!projectile) {
         engine::log::error("SniperController: no projectile to fire");
         co_return;
     }
-    engine::GameObject& shot = engine::instantiate(projectile, from, engine::math::lookRotation(aim));
-    shot.setActive(false);
-    shootEvent.raise();
-    Projectile* flight = shot.getComponent<Projectile>();
-    if (flight) {
-        flight->aoe = _boatCanonAOE;
-        flight->chunkAoe = chunkAoeMultiplier * _chunkAOE;
-        flight->sniper = this;
-    }
-    engine::Ref<engine::GameObject> held = shot;
-    co_await engine::wait::seconds(0.3);
-    if (!held) co_return;
-    engine::RaycastHit hit;
-    const glm::vec3 target = engine::Physics::raycast(from, aim, hit, engine::Physics::kInfinity, Projectile::kTargetMask)
-                                 ? hit.point
-                                 : from + aim * 1000.0f;
-    const glm::vec3 way = target - from;
-    if (flight) flight->direction = glm::length(way) < 1e-5f ? glm::vec3(0.0f) : glm::normalize(way);
-    held->transform().setRotation(engine::math::lookRotation(flight ? flight->direction : aim));
-    held->setActive(true);
-    if (projectileCamera) projectileCamera->projectile = *held;
-    if (fireParticles) fireParticles->play();
-    if (fireSound) fireSound->play();
-    if (engine::GameObject* feedback = engine::GameObject::findWithTag("SFXManager"))
-        if (auto* sfx = feedback->getComponent<Quirn::Common::SFXManager>()) sfx->VibrateLight();
-    co_await engine::wait::nextFrame();
-    if (_follow && projectileCamera) projectileCamera->StartFollow(true);
+    co_await _shots.Fire(*this, sight, [] { shootEvent.raise(); });
 }
 
 void SniperController::Reload() {
     if (sniperState == SniperStates::OutOfAmmo || cooldown <= 0) return;
-    _reloading = true;
-    startRoutine(ReloadDisplay());
-}
-
-engine::Routine SniperController::ReloadDisplay() {
-    engine::GameObject* display = reloadImage && reloadImage->transform().parent() ? &reloadImage->transform().parent()->gameObject() : nullptr;
-    if (display) display->setActive(true);
-    for (float elapsed = 0; elapsed < cooldown; elapsed += engine::Time::deltaTime()) {
-        if (sniperState == SniperStates::OutOfAmmo) break;
-        if (reloadImage) reloadImage->setFillAmount(elapsed / cooldown);
-        if (cooldownText) {
-            char left[16];
-            std::snprintf(left, sizeof left, "%.1f", cooldown - elapsed);
-            cooldownText->setText(left);
-        }
-        co_await engine::wait::nextFrame();
-    }
-    EndReload();
-}
-
-void SniperController::EndReload() {
-    _reloading = false;
-    if (reloadImage && reloadImage->transform().parent()) reloadImage->transform().parent()->gameObject().setActive(false);
+    startRoutine(_reload.Start([this] { return sniperState == SniperStates::OutOfAmmo; }));
 }
 
 void SniperController::EnableShooting(bool follow) {
-    _follow = follow;
+    _shots.SetFollow(follow);
     startRoutine(StartEnableShooting());
 }
 
 engine::Routine SniperController::StartEnableShooting() {
     if (sniperState == SniperStates::OutOfAmmo) {
         // The last shot's counter-attack is over and the boat still floats: the fight was survived.
-        if (_ammoAmount <= 0) FightOver(true);
+        if (_shots.Spent()) FightOver(true);
         co_return;
     }
     if (projectileCamera) projectileCamera->StartFollow(false);
     // The turn comes back once the monster has answered and the cannon has reloaded.
-    while (_reloading) co_await engine::wait::nextFrame();
+    while (_reload.Reloading()) co_await engine::wait::nextFrame();
     co_await engine::wait::nextFrame();
     if (sniperState == SniperStates::OutOfAmmo) co_return;
     sniperState = SniperStates::Ready;
@@ -270,7 +209,7 @@ engine::Routine SniperController::StartEnableShooting() {
 }
 
 void SniperController::Revive() {
-    if (_ammoAmount <= 0) {
+    if (_shots.Spent()) {
         // Back afloat with nothing left to fire: the fight is over, survived.
         sniperState = SniperStates::OutOfAmmo;
         FightOver(true);
@@ -297,7 +236,7 @@ void SniperController::LevelEnd() {
 void SniperController::FightOver(bool won) {
     if (_fightOver) return;
     _fightOver = true;
-    EndReload();
+    _reload.End();
     engine::PublishingSdk::instance().levelCompleted(engine::LevelType::Regular, Quirn::Common::GameManager::Instance()->playCounter);
     fightOverEvent.raise(won);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "LevelEnd/Sniper/SniperReload.h"
 #include "LevelEnd/Sniper/SniperScope.h"
+#include "LevelEnd/Sniper/SniperShots.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -78,10 +80,10 @@ public:
     void SetAmmo(int amount);
 
     SniperStates State() const { return sniperState; }
-    int Ammo() const { return _ammoAmount; }
-    float BoatCanonAOE() const { return _boatCanonAOE; }
-    float ChunkAOE() const { return _chunkAOE; }
-    bool Reloading() const { return _reloading; }
+    int Ammo() const { return _shots.Left(); }
+    float BoatCanonAOE() const { return _shots.VoxelAoe(); }
+    float ChunkAOE() const { return _shots.ChunkAoe(); }
+    bool Reloading() const { return _reload.Reloading(); }
     bool FightIsOver() const { return _fightOver; }
     float AimYaw() const { return _scope.Aim().Yaw(); }
     float AimPitch() const { return _scope.Aim().Pitch(); }
@@ -102,19 +104,14 @@ private:
     void RestoreTimeScale();
     void TakeBoatTier();
     void Reload();
-    engine::Routine ReloadDisplay();
-    void EndReload();
     void FightOver(bool won);
     void Show(engine::Ref<engine::GameObject>& object, bool shown);
 
     SniperStates sniperState = SniperStates::Idle;
     SniperScope _scope;
-    int _ammoAmount = 1;
-    float _boatCanonAOE = 0.0f;
-    float _chunkAOE = 0.0f;
+    SniperShots _shots;
+    SniperReload _reload{cooldown, reloadImage, cooldownText};
     bool _timeScaleRaised = false;
     bool _fightOver = false;
-    bool _follow = false;
-    bool _reloading = false;
     float pressedTime = 0.0f;
 };
