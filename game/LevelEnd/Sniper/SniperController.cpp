@@ -6,12 +6,9 @@
 #include "Project/Shooting/ShootingCamera.h"
 #include "Quirn/Input/MobileControls.h"
 #include "Quirn/State/GameManager.h"
-#include "Runner/Boat/PlayerController.h"
-#include "Runner/Camera/CameraManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/PublishingSdk.h"
@@ -51,14 +48,8 @@ void SniperController::onCreate() {
     Monster::monsterDestroyedEvent.add(*this, [this] { LevelEnd(); });
 }
 
-void SniperController::onDisable() { RestoreTimeScale(); }
-void SniperController::onDestroy() { RestoreTimeScale(); }
-
-void SniperController::RestoreTimeScale() {
-    if (!_timeScaleRaised) return;
-    _timeScaleRaised = false;
-    engine::Time::setTimeScale(1.0f);
-}
+void SniperController::onDisable() { _takeOver.RestoreTimeScale(); }
+void SniperController::onDestroy() { _takeOver.RestoreTimeScale(); }
 
 void SniperController::Show(engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
@@ -78,19 +69,8 @@ void SniperController::StartSniper() {
 }
 
 engine::Routine SniperController::DelayedStart() {
-    // The boat coasts the last stretch fast; onDisable/onDestroy put the clock back if this never ends.
-    engine::Time::setTimeScale(kTakeOverTimeScale);
-    _timeScaleRaised = true;
-    co_await engine::wait::seconds(1.5);
-    RestoreTimeScale();
-    if (PlayerController* boat = PlayerController::Instance()) {
-        boat->transform().setRotation(engine::math::identity());
-        boat->FreezeBoth();
-        boat->setEnabled(false);
-    }
-    co_await engine::wait::seconds(0.25);
-    if (engine::GameObject* prices = engine::GameObject::findWithTag("PriceContainer")) prices->setActive(false);
-    if (CameraManager* runnerCamera = CameraManager::s_Instance.get()) runnerCamera->setEnabled(false);
+    // onDisable/onDestroy put the clock back if the take-over never ends.
+    co_await _takeOver.Run(kTakeOverTimeScale);
     _scope.FindCamera();
     if (!_scope.Camera()) {
         engine::log::error("SniperController: the level has no camera tagged ShootingCamera");

@@ -2,6 +2,7 @@
 #include "LevelEnd/Sniper/SniperReload.h"
 #include "LevelEnd/Sniper/SniperScope.h"
 #include "LevelEnd/Sniper/SniperShots.h"
+#include "LevelEnd/Sniper/SniperTakeOver.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -101,7 +102,6 @@ private:
     engine::Routine StartShootingScene();
     engine::Routine Shoot();
     engine::Routine StartEnableShooting();
-    void RestoreTimeScale();
     void TakeBoatTier();
     void Reload();
     void FightOver(bool won);
@@ -111,7 +111,7 @@ private:
     SniperScope _scope;
     SniperShots _shots;
     SniperReload _reload{cooldown, reloadImage, cooldownText};
-    bool _timeScaleRaised = false;
+    SniperTakeOver _takeOver;
     bool _fightOver = false;
     float pressedTime = 0.0f;
 };
