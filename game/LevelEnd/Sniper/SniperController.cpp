@@ -5,13 +5,11 @@
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/ShootingCamera.h"
 #include "Quirn/Input/MobileControls.h"
-#include "Quirn/State/GameManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/services/PublishingSdk.h"
 
 #include <algorithm>
 #include <string>
@@ -214,9 +212,5 @@ void SniperController::LevelEnd() {
 }
 
 void SniperController::FightOver(bool won) {
-    if (_fightOver) return;
-    _fightOver = true;
-    _reload.End();
-    engine::PublishingSdk::instance().levelCompleted(engine::LevelType::Regular, Quirn::Common::GameManager::Instance()->playCounter);
-    fightOverEvent.raise(won);
+    if (_fightEnd.End(_reload)) fightOverEvent.raise(won);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "LevelEnd/Sniper/SniperFightEnd.h"
 #include "LevelEnd/Sniper/SniperReload.h"
 #include "LevelEnd/Sniper/SniperScope.h"
 #include "LevelEnd/Sniper/SniperShots.h"
@@ -85,7 +86,7 @@ public:
     float BoatCanonAOE() const { return _shots.VoxelAoe(); }
     float ChunkAOE() const { return _shots.ChunkAoe(); }
     bool Reloading() const { return _reload.Reloading(); }
-    bool FightIsOver() const { return _fightOver; }
+    bool FightIsOver() const { return _fightEnd.Over(); }
     float AimYaw() const { return _scope.Aim().Yaw(); }
     float AimPitch() const { return _scope.Aim().Pitch(); }
     float TargetYaw() const { return _scope.Aim().TargetYaw(); }
@@ -112,6 +113,6 @@ private:
     SniperShots _shots;
     SniperReload _reload{cooldown, reloadImage, cooldownText};
     SniperTakeOver _takeOver;
-    bool _fightOver = false;
+    SniperFightEnd _fightEnd;
     float pressedTime = 0.0f;
 };
