@@ -23,17 +23,18 @@ class Template;
 
 enum class SniperStates { Idle, Upgrade, Ready, SniperView, Shoot, OutOfAmmo };
 
+class ProjectileCamera;
+
 // The player's side of the fight: takes the boat over at the shooting position, then a held touch
 // zooms into the scope, a drag aims and the release fires one of the fight's shots. The turn comes
 // back from outside (the monster's answer to the shot), and the fight ends on the monster's collapse,
-// the boat sinking or the last shot spent.
-class ProjectileCamera;
-
+// the boat sinking or the last shot spent. It runs the states and the fight's prompts; the take-over,
+// the scope, the shots, the reload and the end are its parts, and its fields are theirs to read.
 class SniperController : public engine::Component {
 public:
     static constexpr int kShots = 100;
     static constexpr float kAimLimit = SniperAim::kLimit; // degrees either way, yaw and pitch
-    static constexpr float kMinimumHold = 0.25f;   // a shorter press is a cancel
+    static constexpr float kMinimumHold = 0.25f;          // a shorter press is a cancel
     static constexpr float kTakeOverTimeScale = 4.0f;
 
     static inline engine::OwnedEvent<SniperController> shootingSceneEvent;

@@ -18,8 +18,8 @@ public:
         : cooldown_(cooldown), fill_(fill), secondsLeft_(secondsLeft) {}
 
     bool Reloading() const { return reloading_; }
-    // A reload of the cooldown, shown filling up; it stops early once `cancelled` says so. The
-    // reload counts from this call, the routine being whoever hosts it.
+    // A reload of the cooldown, shown filling up, for the caller to host; it is under way from this
+    // call on, and stops early once `cancelled` says so.
     engine::Routine Start(std::function<bool()> cancelled);
     // The reload is over and its display hidden.
     void End();

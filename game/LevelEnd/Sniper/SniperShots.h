@@ -16,14 +16,15 @@ public:
     float VoxelAoe() const { return voxelAoe_; }
     float ChunkAoe() const { return chunkAoe_; }
     void SetPower(float voxel, float chunk);
-    // A boat tier's blast radii: one of zero (the tier does not say) keeps the radius there is.
+    // A boat tier's blast radii: one of zero or less (the tier does not say) keeps the one there is.
     void TakeTierPower(float voxel, float chunk);
 
     // Whether the sniper's projectile camera follows each shot.
     void SetFollow(bool follow) { follow_ = follow; }
 
-    // One shot of `sniper`'s projectile along `sight`. It is made hidden (and `made` told), waits
-    // while the view swings back, then flies at whatever the sight meets as the muzzle flashes.
+    // One shot of the sniper's projectile along `sight`, with the chunk multiplier, muzzle effects and
+    // follow camera of its fields. It is made hidden (and `made` told), waits while the view swings
+    // back, then flies at whatever the sight meets.
     engine::Routine Fire(SniperController& sniper, engine::Ray sight, std::function<void()> made);
 
 private:
