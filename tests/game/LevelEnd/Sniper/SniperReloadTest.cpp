@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kReloadFrame = 0.25; // exact in binary: the elapsed time adds up to the cooldown exactly
 
-class CannonReload : public ::testing::Test {
+class SniperReloading : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::World::ActivationBatch batch(world);
@@ -36,7 +36,7 @@ protected:
     SniperReload reload{cooldown, fill, secondsLeft};
 };
 
-TEST_F(CannonReload, ItShowsTheFillAndTheSecondsLeftForTheCooldownThenHidesItsDisplay) {
+TEST_F(SniperReloading, ItShowsTheFillAndTheSecondsLeftForTheCooldownThenHidesItsDisplay) {
     start();
     EXPECT_TRUE(reload.Reloading());
     EXPECT_TRUE(display->activeSelf());
@@ -54,7 +54,7 @@ TEST_F(CannonReload, ItShowsTheFillAndTheSecondsLeftForTheCooldownThenHidesItsDi
     EXPECT_FALSE(display->activeSelf());
 }
 
-TEST_F(CannonReload, ACancelledReloadEndsOnItsNextFrame) {
+TEST_F(SniperReloading, ACancelledReloadEndsOnItsNextFrame) {
     cooldown = 3.0f;
     start();
     world.frame(kReloadFrame);
@@ -66,7 +66,7 @@ TEST_F(CannonReload, ACancelledReloadEndsOnItsNextFrame) {
     EXPECT_EQ(fill->fillAmount(), 0.25f / 3.0f) << "the fill stops where it was";
 }
 
-TEST_F(CannonReload, WithoutADisplayItStillLastsTheCooldown) {
+TEST_F(SniperReloading, WithoutADisplayItStillLastsTheCooldown) {
     // The turn comes back only once the reload is over: a level without the display must not hang.
     engine::Ref<engine::Image> noFill;
     engine::Ref<engine::Text> noText;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kTakeOverFrame = 0.1; // 0.4 s of game time at the raised clock
 
-class TakeOverClock : public ::testing::Test {
+class SniperTakeOverClock : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::World::ActivationBatch batch(world);
@@ -22,7 +22,7 @@ protected:
     SniperTakeOver takeOver;
 };
 
-TEST_F(TakeOverClock, TheCoastRunsOnTheRaisedClockForASecondAndAHalfThenTheClockIsNormal) {
+TEST_F(SniperTakeOverClock, TheCoastRunsOnTheRaisedClockForASecondAndAHalfThenTheClockIsNormal) {
     host->startRoutine(takeOver.Run(4.0f));
     EXPECT_EQ(engine::Time::timeScale(), 4.0f);
     for (int frame = 0; frame < 3; ++frame) world.frame(kTakeOverFrame); // 1.2 s
@@ -36,7 +36,7 @@ TEST_F(TakeOverClock, TheCoastRunsOnTheRaisedClockForASecondAndAHalfThenTheClock
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
 }
 
-TEST_F(TakeOverClock, ACoastCutShortPutsTheClockBackOnceAndANeverStartedOneLeavesItAlone) {
+TEST_F(SniperTakeOverClock, ACoastCutShortPutsTheClockBackOnceAndANeverStartedOneLeavesItAlone) {
     engine::Time::setTimeScale(0.5f);
     takeOver.RestoreTimeScale();
     EXPECT_EQ(engine::Time::timeScale(), 0.5f) << "no take-over ran";
