@@ -1,46 +1,20 @@
 #include "LevelEnd/Sniper/SniperController.h"
 
 #include "LevelEnd/Monster/Monster.h"
-#include "LevelEnd/Monster/Chunk.h"
-#include "LevelEnd/Projectiles/Projectile.h"
 #include "LevelEnd/Projectiles/ProjectileCamera.h"
 #include "Project/Evolution/EvolutionManager.h"
 #include "Project/Shooting/ShootingCamera.h"
-#include "Quirn/Feedback/SFXManager.h"
 #include "Quirn/Input/MobileControls.h"
-#include "Quirn/State/GameManager.h"
-#include "Runner/Boat/PlayerController.h"
-#include "Runner/Camera/CameraManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
-#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/services/PublishingSdk.h"
-
-#include <cstdio>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 ENGINE_COMPONENT(SniperController, "SniperController");
-
-namespace {
-constexpr float kRestingPitch = 10.0f;
-constexpr float kUnzoomSeconds = 0.5f;
-constexpr float kMoveSeconds = 0.5f;
-
-float stepTowards(float from, float target, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float goal = from + (target - from) * t;
-    return from + std::clamp(goal - from, -t, t);
-}
-} // namespace
 
 void SniperController::describe(engine::Fields<SniperController>& f) {
     f.field("cooldown", &SniperController::cooldown);
@@ -65,41 +39,27 @@ void SniperController::describe(engine::Fields<SniperController>& f) {
 }
 
 void SniperController::onCreate() {
-    _startYaw = transform().eulerAngles().y;
+    _scope.SetRestingYaw(transform().eulerAngles().y);
     SetAmmo(kShots);
-    ResetMovementParameters();
+    _scope.ResetAim();
     SetShootingPower(voxelAOE, chunkAOE);
     Monster::monsterDestroyedEvent.add(*this, [this] { LevelEnd(); });
 }
 
-void SniperController::onDisable() { RestoreTimeScale(); }
-void SniperController::onDestroy() { RestoreTimeScale(); }
-
-void SniperController::RestoreTimeScale() {
-    if (!_timeScaleRaised) return;
-    _timeScaleRaised = false;
-    engine::Time::setTimeScale(1.0f);
-}
+void SniperController::onDisable() { _takeOver.RestoreTimeScale(); }
+void SniperController::onDestroy() { _takeOver.RestoreTimeScale(); }
 
 void SniperController::Show(engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
 void SniperController::SetAmmo(int amount) {
-    _ammoAmount = amount;
+    _shots.SetLeft(amount);
     if (ammoText) ammoText->setText(std::to_string(std::max(0, amount)));
-    ammoEvent.raise(_ammoAmount);
+    ammoEvent.raise(_shots.Left());
 }
 
-void SniperController::ResetMovementParameters() {
-    m_XPos = targetPositionX = _startYaw;
-    m_YPos = targetPositionY = kRestingPitch;
-}
-
-void SniperController::SetShootingPower(float voxel, float chunk) {
-    _boatCanonAOE = voxel;
-    _chunkAOE = chunk;
-}
+void SniperController::SetShootingPower(float voxel, float chunk) { _shots.SetPower(voxel, chunk); }
 
 void SniperController::StartSniper() {
     if (sniperState != SniperStates::Idle) return;
@@ -107,22 +67,10 @@ void SniperController::StartSniper() {
 }
 
 engine::Routine SniperController::DelayedStart() {
-    // The boat coasts the last stretch fast; onDisable/onDestroy put the clock back if this never ends.
-    engine::Time::setTimeScale(kTakeOverTimeScale);
-    _timeScaleRaised = true;
-    co_await engine::wait::seconds(1.5);
-    RestoreTimeScale();
-    if (PlayerController* boat = PlayerController::Instance()) {
-        boat->transform().setRotation(engine::math::identity());
-        boat->FreezeBoth();
-        boat->setEnabled(false);
-    }
-    co_await engine::wait::seconds(0.25);
-    if (engine::GameObject* prices = engine::GameObject::findWithTag("PriceContainer")) prices->setActive(false);
-    if (CameraManager* runnerCamera = CameraManager::s_Instance.get()) runnerCamera->setEnabled(false);
-    if (engine::GameObject* shooting = engine::GameObject::findWithTag("ShootingCamera"))
-        _shootingCamera = shooting->getComponent<engine::Camera>();
-    if (!_shootingCamera) {
+    // onDisable/onDestroy put the clock back if the take-over never ends.
+    co_await _takeOver.Run(kTakeOverTimeScale);
+    _scope.FindCamera();
+    if (!_scope.Camera()) {
         engine::log::error("SniperController: the level has no camera tagged ShootingCamera");
         co_return;
     }
@@ -134,15 +82,14 @@ void SniperController::TakeBoatTier() {
     if (!evolution || !evolution->scriptableBoat()) return;
     const BoatsScriptableObject::Boat& boat = *evolution->scriptableBoat();
     if (boat.projectile) projectile = boat.projectile;
-    if (boat.canonAOE > 0) _boatCanonAOE = boat.canonAOE;
-    if (boat.chunkAOE > 0) _chunkAOE = boat.chunkAOE;
+    _shots.TakeTierPower(boat.canonAOE, boat.chunkAOE);
     if (boat.levelEndShootCoolDown >= 0) cooldown = boat.levelEndShootCoolDown;
     if (crosshair && evolution->CurrentBoatCrosshair()) crosshair->sprite = evolution->CurrentBoatCrosshair();
 }
 
 engine::Routine SniperController::StartShootingScene() {
     TakeBoatTier();
-    if (reloadImage && reloadImage->transform().parent()) reloadImage->transform().parent()->gameObject().setActive(false);
+    _reload.HideDisplay();
     if (shootText && shootText->transform().parent()) shootText->transform().parent()->gameObject().setActive(true);
     if (auto* controls = engine::findObjectOfType<Quirn::Common::MobileControls>()) controls->StartGame(true);
     else engine::log::error("SniperController: the level has no touch controls; the scope cannot be used");
@@ -150,37 +97,9 @@ engine::Routine SniperController::StartShootingScene() {
     Quirn::Common::MobileControls::EndedTouch.add(this, &SniperController::EndSniperView);
     Quirn::Common::MobileControls::ControllerValue.add(this, &SniperController::MoveSniperView);
 
-    engine::Camera& shooting = *_shootingCamera;
-    engine::Camera* main = nullptr;
-    if (engine::GameObject* object = engine::GameObject::findWithTag("MainCamera")) main = object->getComponent<engine::Camera>();
-    if (main && main != &shooting) {
-        const glm::vec3 fromPosition = main->transform().position();
-        const glm::quat fromRotation = main->transform().rotation();
-        const float fromFov = main->fieldOfView;
-        for (float t = 0; t < kMoveSeconds; t += engine::Time::deltaTime()) {
-            const float k = t / kMoveSeconds;
-            main->transform().setPosition(glm::mix(fromPosition, shooting.transform().position(), k));
-            main->transform().setRotation(glm::slerp(fromRotation, shooting.transform().rotation(), k));
-            main->fieldOfView = fromFov + (shooting.fieldOfView - fromFov) * k;
-            co_await engine::wait::nextFrame();
-        }
-        main->setEnabled(false);
-    }
-    shooting.setEnabled(true);
-
-    _startFOV = shooting.fieldOfView;
-    _startPosition = shooting.transform().localPosition();
-    _startRotation = shooting.transform().localEulerAngles();
-    _zoomPosition = _startPosition;
-    if (auto* marker = shooting.gameObject().getComponent<::ShootingCamera>()) {
-        // The marker sits below the camera; the zoom moves the camera itself, in its parent's space.
-        if (marker->shootingPosition) {
-            const glm::vec3 at = marker->shootingPosition->position();
-            engine::Transform* parent = shooting.transform().parent();
-            _zoomPosition = parent ? parent->inverseTransformPoint(at) : at;
-        }
+    co_await _scope.SwingMainCameraIn();
+    if (::ShootingCamera* marker = _scope.TakeRestPose())
         if (!fireParticles && marker->shootingParticles) fireParticles = marker->shootingParticles;
-    }
     co_await engine::wait::seconds(0.75);
     co_await engine::wait::nextFrame();
     Show(shootText, true);
@@ -190,66 +109,19 @@ engine::Routine SniperController::StartShootingScene() {
 
 void SniperController::StartSniperView(engine::Ray) {
     // Two fingers in one frame raise two presses: only one zoom may run.
-    if (sniperState != SniperStates::Ready || _zooming) return;
+    if (sniperState != SniperStates::Ready || _scope.Zooming()) return;
     pressedTime = engine::Time::time();
     Show(shootText, false);
     Show(sniperUI, true);
-    _zooming = true;
-    startRoutine(Zoom());
+    startRoutine(_scope.ZoomIn(sniperFOV, [this] {
+        if (sniperState == SniperStates::Ready) sniperState = SniperStates::SniperView;
+    }));
     startShootEvent.raise();
-}
-
-engine::Routine SniperController::Zoom() {
-    engine::Transform& view = _shootingCamera->transform();
-    const float fromFov = _shootingCamera->fieldOfView;
-    const glm::vec3 fromPosition = view.localPosition();
-    constexpr float kSeconds = 0.066f;
-    for (float t = 0; t < kSeconds && _zooming; t += engine::Time::deltaTime()) {
-        const float k = t / kSeconds;
-        _shootingCamera->fieldOfView = fromFov + (sniperFOV - fromFov) * k;
-        view.setLocalPosition(glm::mix(fromPosition, _zoomPosition, k));
-        co_await engine::wait::nextFrame();
-    }
-    if (!_zooming) co_return;
-    _shootingCamera->fieldOfView = sniperFOV;
-    view.setLocalPosition(_zoomPosition);
-    view.setRotation(engine::math::euler({-m_YPos, m_XPos, 0.0f}));
-    co_await engine::wait::seconds(0.2);
-    if (!_zooming) co_return;
-    _zooming = false;
-    if (sniperState == SniperStates::Ready) sniperState = SniperStates::SniperView;
-}
-
-engine::Routine SniperController::Unzoom() {
-    _zooming = false;
-    engine::Transform& view = _shootingCamera->transform();
-    const float fromFov = _shootingCamera->fieldOfView;
-    const glm::vec3 fromPosition = view.localPosition();
-    const glm::quat fromRotation = view.localRotation();
-    const glm::quat rest = engine::math::euler({_startRotation.x, _startRotation.y, 0.0f});
-    for (float t = 0; t < kUnzoomSeconds; t += engine::Time::deltaTime()) {
-        const float k = t / kUnzoomSeconds;
-        _shootingCamera->fieldOfView = fromFov + (_startFOV - fromFov) * k;
-        view.setLocalPosition(glm::mix(fromPosition, _startPosition, k));
-        view.setLocalRotation(glm::slerp(fromRotation, rest, k));
-        co_await engine::wait::nextFrame();
-    }
-    _shootingCamera->fieldOfView = _startFOV;
-    view.setLocalPosition(_startPosition);
-    view.setLocalRotation(rest);
 }
 
 void SniperController::MoveSniperView(glm::vec2 movement) {
     if (sniperState != SniperStates::SniperView) return;
-    const float width = static_cast<float>(std::max(1, engine::Input::screenWidth()));
-    const float dt = engine::Time::deltaTime();
-    targetPositionX = std::clamp(targetPositionX + movement.x / width * 0.55f * 80.0f, -kAimLimit, kAimLimit);
-    m_XPos = stepTowards(m_XPos, targetPositionX, std::abs(movement.x) * rotationSpeed * dt);
-    targetPositionY = std::clamp(targetPositionY + movement.y / width * 0.55f * 70.0f, -kAimLimit, kAimLimit);
-    m_YPos = stepTowards(m_YPos, targetPositionY, std::abs(movement.y) * rotationSpeed * dt);
-    engine::Transform& view = _shootingCamera->transform();
-    const glm::quat aim = engine::math::euler({-m_YPos, m_XPos, 0.0f});
-    view.setRotation(glm::normalize(glm::slerp(view.rotation(), aim, std::min(1.0f, dt * 20.0f))));
+    _scope.Turn(movement, engine::Input::screenWidth(), rotationSpeed, engine::Time::deltaTime());
 }
 
 void SniperController::EndSniperView(engine::Ray) {
@@ -259,105 +131,55 @@ void SniperController::EndSniperView(engine::Ray) {
         if (engine::Time::time() - pressedTime < kMinimumHold) {
             Show(shootText, true);
             sniperState = SniperStates::Ready;
-            startRoutine(Unzoom());
+            startRoutine(_scope.ZoomOut());
         } else {
             sniperState = SniperStates::Shoot;
             // The shot leaves along the aim of the release, before the view swings back.
             startRoutine(Shoot());
         }
     }
-    ResetMovementParameters();
+    _scope.ResetAim();
 }
 
 engine::Routine SniperController::Shoot() {
     if (sniperState == SniperStates::OutOfAmmo) co_return;
-    if (_ammoAmount <= 0) {
+    if (_shots.Spent()) {
         // There is no shot left to fire, whatever state let the press through.
         sniperState = SniperStates::OutOfAmmo;
         FightOver(true);
         co_return;
     }
-    SetAmmo(_ammoAmount - 1);
+    SetAmmo(_shots.Left() - 1);
     Reload();
-    if (_ammoAmount <= 0) sniperState = SniperStates::OutOfAmmo;
-    engine::Transform& view = _shootingCamera->transform();
-    const glm::vec3 from = view.position();
-    const glm::vec3 aim = view.forward();
-    startRoutine(Unzoom());
+    if (_shots.Spent()) sniperState = SniperStates::OutOfAmmo;
+    const engine::Ray sight = _scope.Sight();
+    startRoutine(_scope.ZoomOut());
     if (!projectile) {
         engine::log::error("SniperController: no projectile to fire");
         co_return;
     }
-    engine::GameObject& shot = engine::instantiate(projectile, from, engine::math::lookRotation(aim));
-    shot.setActive(false);
-    shootEvent.raise();
-    Projectile* flight = shot.getComponent<Projectile>();
-    if (flight) {
-        flight->aoe = _boatCanonAOE;
-        flight->chunkAoe = chunkAoeMultiplier * _chunkAOE;
-        flight->sniper = this;
-    }
-    engine::Ref<engine::GameObject> held = shot;
-    co_await engine::wait::seconds(0.3);
-    if (!held) co_return;
-    engine::RaycastHit hit;
-    const glm::vec3 target = engine::Physics::raycast(from, aim, hit, engine::Physics::kInfinity, Projectile::kTargetMask)
-                                 ? hit.point
-                                 : from + aim * 1000.0f;
-    const glm::vec3 way = target - from;
-    if (flight) flight->direction = glm::length(way) < 1e-5f ? glm::vec3(0.0f) : glm::normalize(way);
-    held->transform().setRotation(engine::math::lookRotation(flight ? flight->direction : aim));
-    held->setActive(true);
-    if (projectileCamera) projectileCamera->projectile = *held;
-    if (fireParticles) fireParticles->play();
-    if (fireSound) fireSound->play();
-    if (engine::GameObject* feedback = engine::GameObject::findWithTag("SFXManager"))
-        if (auto* sfx = feedback->getComponent<Quirn::Common::SFXManager>()) sfx->VibrateLight();
-    co_await engine::wait::nextFrame();
-    if (_follow && projectileCamera) projectileCamera->StartFollow(true);
+    co_await _shots.Fire(*this, sight, [] { shootEvent.raise(); });
 }
 
 void SniperController::Reload() {
     if (sniperState == SniperStates::OutOfAmmo || cooldown <= 0) return;
-    _reloading = true;
-    startRoutine(ReloadDisplay());
-}
-
-engine::Routine SniperController::ReloadDisplay() {
-    engine::GameObject* display = reloadImage && reloadImage->transform().parent() ? &reloadImage->transform().parent()->gameObject() : nullptr;
-    if (display) display->setActive(true);
-    for (float elapsed = 0; elapsed < cooldown; elapsed += engine::Time::deltaTime()) {
-        if (sniperState == SniperStates::OutOfAmmo) break;
-        if (reloadImage) reloadImage->setFillAmount(elapsed / cooldown);
-        if (cooldownText) {
-            char left[16];
-            std::snprintf(left, sizeof left, "%.1f", cooldown - elapsed);
-            cooldownText->setText(left);
-        }
-        co_await engine::wait::nextFrame();
-    }
-    EndReload();
-}
-
-void SniperController::EndReload() {
-    _reloading = false;
-    if (reloadImage && reloadImage->transform().parent()) reloadImage->transform().parent()->gameObject().setActive(false);
+    startRoutine(_reload.Start([this] { return sniperState == SniperStates::OutOfAmmo; }));
 }
 
 void SniperController::EnableShooting(bool follow) {
-    _follow = follow;
+    _shots.SetFollow(follow);
     startRoutine(StartEnableShooting());
 }
 
 engine::Routine SniperController::StartEnableShooting() {
     if (sniperState == SniperStates::OutOfAmmo) {
         // The last shot's counter-attack is over and the boat still floats: the fight was survived.
-        if (_ammoAmount <= 0) FightOver(true);
+        if (_shots.Spent()) FightOver(true);
         co_return;
     }
     if (projectileCamera) projectileCamera->StartFollow(false);
     // The turn comes back once the monster has answered and the cannon has reloaded.
-    while (_reloading) co_await engine::wait::nextFrame();
+    while (_reload.Reloading()) co_await engine::wait::nextFrame();
     co_await engine::wait::nextFrame();
     if (sniperState == SniperStates::OutOfAmmo) co_return;
     sniperState = SniperStates::Ready;
@@ -365,7 +187,7 @@ engine::Routine SniperController::StartEnableShooting() {
 }
 
 void SniperController::Revive() {
-    if (_ammoAmount <= 0) {
+    if (_shots.Spent()) {
         // Back afloat with nothing left to fire: the fight is over, survived.
         sniperState = SniperStates::OutOfAmmo;
         FightOver(true);
@@ -379,7 +201,7 @@ void SniperController::DisableShooting() {
     sniperState = SniperStates::OutOfAmmo;
     Show(sniperUI, false);
     Show(shootText, false);
-    if (_shootingCamera) startRoutine(Unzoom());
+    if (_scope.Camera()) startRoutine(_scope.ZoomOut());
 }
 
 void SniperController::LevelEnd() {
@@ -390,9 +212,5 @@ void SniperController::LevelEnd() {
 }
 
 void SniperController::FightOver(bool won) {
-    if (_fightOver) return;
-    _fightOver = true;
-    EndReload();
-    engine::PublishingSdk::instance().levelCompleted(engine::LevelType::Regular, Quirn::Common::GameManager::Instance()->playCounter);
-    fightOverEvent.raise(won);
+    if (_fightEnd.End(_reload)) fightOverEvent.raise(won);
 }

@@ -1,4 +1,9 @@
 #pragma once
+#include "LevelEnd/Sniper/SniperFightEnd.h"
+#include "LevelEnd/Sniper/SniperReload.h"
+#include "LevelEnd/Sniper/SniperScope.h"
+#include "LevelEnd/Sniper/SniperShots.h"
+#include "LevelEnd/Sniper/SniperTakeOver.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -18,17 +23,18 @@ class Template;
 
 enum class SniperStates { Idle, Upgrade, Ready, SniperView, Shoot, OutOfAmmo };
 
+class ProjectileCamera;
+
 // The player's side of the fight: takes the boat over at the shooting position, then a held touch
 // zooms into the scope, a drag aims and the release fires one of the fight's shots. The turn comes
 // back from outside (the monster's answer to the shot), and the fight ends on the monster's collapse,
-// the boat sinking or the last shot spent.
-class ProjectileCamera;
-
+// the boat sinking or the last shot spent. It runs the states and the fight's prompts; the take-over,
+// the scope, the shots, the reload and the end are its parts, and its fields are theirs to read.
 class SniperController : public engine::Component {
 public:
     static constexpr int kShots = 100;
-    static constexpr float kAimLimit = 25.0f;      // degrees either way, yaw and pitch
-    static constexpr float kMinimumHold = 0.25f;   // a shorter press is a cancel
+    static constexpr float kAimLimit = SniperAim::kLimit; // degrees either way, yaw and pitch
+    static constexpr float kMinimumHold = 0.25f;          // a shorter press is a cancel
     static constexpr float kTakeOverTimeScale = 4.0f;
 
     static inline engine::OwnedEvent<SniperController> shootingSceneEvent;
@@ -77,16 +83,16 @@ public:
     void SetAmmo(int amount);
 
     SniperStates State() const { return sniperState; }
-    int Ammo() const { return _ammoAmount; }
-    float BoatCanonAOE() const { return _boatCanonAOE; }
-    float ChunkAOE() const { return _chunkAOE; }
-    bool Reloading() const { return _reloading; }
-    bool FightIsOver() const { return _fightOver; }
-    float AimYaw() const { return m_XPos; }
-    float AimPitch() const { return m_YPos; }
-    float TargetYaw() const { return targetPositionX; }
-    float TargetPitch() const { return targetPositionY; }
-    engine::Camera* ShootingCamera() const { return _shootingCamera.get(); }
+    int Ammo() const { return _shots.Left(); }
+    float BoatCanonAOE() const { return _shots.VoxelAoe(); }
+    float ChunkAOE() const { return _shots.ChunkAoe(); }
+    bool Reloading() const { return _reload.Reloading(); }
+    bool FightIsOver() const { return _fightEnd.Over(); }
+    float AimYaw() const { return _scope.Aim().Yaw(); }
+    float AimPitch() const { return _scope.Aim().Pitch(); }
+    float TargetYaw() const { return _scope.Aim().TargetYaw(); }
+    float TargetPitch() const { return _scope.Aim().TargetPitch(); }
+    engine::Camera* ShootingCamera() const { return _scope.Camera(); }
 
 protected:
     void onCreate() override;
@@ -96,34 +102,18 @@ protected:
 private:
     engine::Routine DelayedStart();
     engine::Routine StartShootingScene();
-    engine::Routine Zoom();
-    engine::Routine Unzoom();
     engine::Routine Shoot();
     engine::Routine StartEnableShooting();
-    void ResetMovementParameters();
-    void RestoreTimeScale();
     void TakeBoatTier();
     void Reload();
-    engine::Routine ReloadDisplay();
-    void EndReload();
     void FightOver(bool won);
     void Show(engine::Ref<engine::GameObject>& object, bool shown);
 
     SniperStates sniperState = SniperStates::Idle;
-    engine::Ref<engine::Camera> _shootingCamera;
-    float _startFOV = 60.0f;
-    glm::vec3 _startPosition{0.0f};
-    glm::vec3 _startRotation{0.0f};
-    glm::vec3 _zoomPosition{0.0f};
-    float _startYaw = 0.0f;
-    int _ammoAmount = 1;
-    float _boatCanonAOE = 0.0f;
-    float _chunkAOE = 0.0f;
-    bool _zooming = false;
-    bool _timeScaleRaised = false;
-    bool _fightOver = false;
-    bool _follow = false;
-    bool _reloading = false;
+    SniperScope _scope;
+    SniperShots _shots;
+    SniperReload _reload{cooldown, reloadImage, cooldownText};
+    SniperTakeOver _takeOver;
+    SniperFightEnd _fightEnd;
     float pressedTime = 0.0f;
-    float m_XPos = 0, m_YPos = 0, targetPositionX = 0, targetPositionY = 0;
 };
