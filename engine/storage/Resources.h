@@ -15,7 +15,7 @@ public:
     static void setContentRoot(std::filesystem::path root);
     static std::filesystem::path contentRoot();
 
-    // A text asset by its resource path, as the Parts name them ("Monsters/Dragon", "Texts/NamesList"):
+    // A text asset by its resource path, as the game names them ("Monsters/Kraken", "Texts/NamesList"):
     // content/resources/<path>, else <path>.json, else <path>.txt. nullopt when none exists.
     static std::optional<std::string> loadText(std::string_view resourcePath);
 
