@@ -1,9 +1,10 @@
 // The first money pair of the tutorial a moment before the boat meets it, at the phone's 540×960:
 // both numbers must read on their boards.
 #include "RenderFixture.h"
+#include "support/FreshGameState.h"
+#include "support/GameHolder.h"
 #include "Project/Gates/Gate.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
@@ -14,29 +15,22 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 using engine::testing::kPhoneHeight;
 using engine::testing::kPhoneWidth;
 
-
 class GatePairScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        folder = std::filesystem::temp_directory_path() / ("wakefire-gate-shot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("gate-shot");
         engine::Input::setScreenSize(kPhoneWidth, kPhoneHeight);
         engine::Input::setTouches({});
         engine::WindowOptions options;
@@ -50,21 +44,14 @@ protected:
         render = &engine::installRenderSystems(*world, window.get());
         if (!render->hasGpu()) GTEST_SKIP() << "the GL context lacks what the renderer needs";
         world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        {
-            engine::World::ActivationBatch batch(*world);
-            engine::GameObject& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            holder.addComponent<Quirn::Common::GameManager>().resources =
-                std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-        }
+        test_support::createGameManager(*world);
         ASSERT_TRUE(world->loadSceneNow("VoxelLoaderNewRunnerTutorial"));
     }
     void TearDown() override {
         world.reset();
         window.reset();
-        Quirn::Common::GameManager::instance.reset();
         engine::Input::setTouches({});
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) {
@@ -86,7 +73,7 @@ protected:
         return count;
     }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::World> world;
     engine::RenderSystem* render = nullptr;

@@ -3,6 +3,7 @@
 // are laid out, in contrast with what lies under them) and the progress bars for their rank order.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the frames to look at.
 #include "RenderFixture.h"
+#include "support/FreshGameState.h"
 #include "support/GameHolder.h"
 
 #include "Ludra/Race/LudraSDK.h"
@@ -13,22 +14,16 @@
 #include "Ludra/Race/UI/RaceEventUIController.h"
 #include "Ludra/Race/UI/RaceIconWidget.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/UtcClock.h"
 #include "engine/core/Random.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -37,7 +32,6 @@ using engine::testing::kPhoneWidth;
 
 using namespace Ludra::Race;
 using namespace Ludra::Race::UI;
-
 
 struct Box {
     int x0, y0, x1, y1; // pixels, top-left origin
@@ -82,13 +76,9 @@ protected:
         options.vsync = false;
         window_ = engine::Window::open(options);
         if (!window_) GTEST_SKIP() << "no GL context on this machine";
-        folder_ = std::filesystem::temp_directory_path() / ("wakefire-race-shot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        engine::DataFolder::set(folder_);
-        engine::SettingsStore::resetInstance();
+        gameState_.begin("race-shot", false);
         engine::UtcClock::set(std::chrono::sys_days(std::chrono::year(2026) / 1 / 1) + std::chrono::hours(9));
         engine::Random::seed(7);
-        Quirn::Common::GameManager::instance.reset();
         engine::LocalPublishingOptions publishing;
         publishing.adSeconds = 0;
         engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(publishing));
@@ -116,10 +106,8 @@ protected:
         world_.reset();
         window_.reset();
         engine::PublishingSdk::uninstall();
-        engine::SettingsStore::resetInstance();
         engine::UtcClock::useSystemClock();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        gameState_.end();
     }
 
     // Long waits go in tenths of a second: the screens only need their routines to run.
@@ -163,7 +151,7 @@ protected:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::World> world_;
     engine::RenderSystem* render_ = nullptr;
-    std::filesystem::path folder_;
+    test_support::FreshGameState gameState_;
     std::shared_ptr<RaceEvent> race_;
     SkinRaceData look_;
     RaceEventUIController* screens_ = nullptr;
