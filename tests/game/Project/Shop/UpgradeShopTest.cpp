@@ -1,4 +1,5 @@
 #include "../CourseFixture.h"
+#include "support/GameHolder.h"
 #include "support/QuietLevelManager.h"
 
 #include "Project/Shop/IncomeManager.h"
@@ -58,10 +59,8 @@ protected:
     // The game state as the boot leaves it: coins from the player file when there is one.
     void startGame() {
         engine::World::ActivationBatch batch(world);
-        auto& game = engine::GameObject::create("GameManager");
-        coins = &game.addComponent<Resource>();
-        auto& manager = game.addComponent<GameManager>();
-        manager.resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(*coins)};
+        GameManager& manager = test_support::createGameManager(world);
+        coins = manager.resources->front().get();
         manager.LoadGame();
         engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
     }
