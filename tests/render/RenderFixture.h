@@ -22,20 +22,23 @@ constexpr int kPhoneHeight = 960;
 
 // Real GL frames with no display: SDL's off-screen video driver on Mesa, read back from an off-screen
 // target. Every render test uses this one path so pixel comparisons stay reproducible. Skips when no
-// GL context can be made.
+// GL context can be made. The screen is kWidth × kHeight unless a test asks for another size.
 class RenderTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 270;
     static constexpr int kHeight = 480;
 
 protected:
+    RenderTest() = default;
+    RenderTest(int width, int height) : width_(width), height_(height) {}
+
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::setScreenSize(kWidth, kHeight);
+        Input::setScreenSize(width_, height_);
         Input::setTouches({});
         WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = width_;
+        options.height = height_;
         options.hidden = true;
         options.vsync = false;
         window_ = Window::open(options);
@@ -75,6 +78,8 @@ protected:
     Window& window() { return *window_; }
 
 private:
+    int width_ = kWidth;
+    int height_ = kHeight;
     test_support::FreshGameState gameState_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<World> world_;
