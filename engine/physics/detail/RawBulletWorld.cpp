@@ -11,14 +11,28 @@ RawBulletWorld::RawBulletWorld() {
 
 void RawBulletWorld::step(float seconds) { world.stepSimulation(seconds, 0, seconds); }
 
+namespace {
+
+bool involvesTrigger(const btPersistentManifold& manifold) {
+    return !manifold.getBody0()->hasContactResponse() || !manifold.getBody1()->hasContactResponse();
+}
+
+bool touches(const btPersistentManifold& manifold) {
+    for (int c = 0; c < manifold.getNumContacts(); ++c) {
+        // A point at or inside the surface touches either way; the bodies are read only for one just
+        // outside it, so a resting pile's walk stays within its manifolds.
+        const float distance = manifold.getContactPoint(c).getDistance();
+        if (distance <= 0.0f || (distance <= 0.01f && !involvesTrigger(manifold))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void RawBulletWorld::addTouchingPairs(RawPairTracker& pairs) const {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        const bool trigger = !manifold.getBody0()->hasContactResponse() || !manifold.getBody1()->hasContactResponse();
-        bool touches = false;
-        for (int c = 0; c < manifold.getNumContacts() && !touches; ++c)
-            touches = manifold.getContactPoint(c).getDistance() <= (trigger ? 0.0f : 0.01f);
-        if (touches) pairs.add(manifold.getBody0(), manifold.getBody1());
+        if (touches(manifold)) pairs.add(manifold.getBody0(), manifold.getBody1());
     }
 }
 
