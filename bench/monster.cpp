@@ -415,6 +415,20 @@ void BM_G3_WholeBuild_50kVoxels(benchmark::State& state) {
 }
 BENCHMARK(BM_G3_WholeBuild_50kVoxels)->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// What a level scene holds for its monster: the game manager with its coins, and the set-up object
+// whose builder makes the monster and leaves once it stands.
+void placeMonsterBuilder(engine::World& world, const char* monsterName, glm::vec3 unyieldCenter, glm::vec3 unyieldSize) {
+    engine::World::ActivationBatch batch(world);
+    auto& holder = engine::GameObject::create("GameManager");
+    auto& money = holder.addComponent<Quirn::Common::Resource>();
+    holder.addComponent<Quirn::Common::GameManager>().resources =
+        std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+    auto& builder = engine::GameObject::create("Setup").addComponent<VoxelizedMesh>();
+    builder.monsterName = monsterName;
+    builder.unyieldCenter = unyieldCenter;
+    builder.unyieldSize = unyieldSize;
+}
+
 // The real builder in a world with physics: how long its longest frame takes (goal ≤ 8 ms).
 constexpr int kFramesAfterBuild = 10;
 void builderFrames(benchmark::State& state, const std::string& document) {
@@ -430,18 +444,7 @@ void builderFrames(benchmark::State& state, const std::string& document) {
         engine::PhysicsWorld::of(world);
         MonsterScriptableObject::MonsterSceneData entry;
         entry.jsonFile = stock;
-        {
-            engine::World::ActivationBatch batch(world);
-            auto& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            holder.addComponent<Quirn::Common::GameManager>().resources =
-                std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-            auto& setup = engine::GameObject::create("Setup");
-            auto& builder = setup.addComponent<VoxelizedMesh>();
-            builder.monsterName = "Monster_Bench";
-            builder.unyieldCenter = {0, 1, 400};
-            builder.unyieldSize = {80, 6, 80};
-        }
+        placeMonsterBuilder(world, "Monster_Bench", {0, 1, 400}, {80, 6, 80});
         Quirn::Common::GameManager::Instance()->_monster = &entry;
         longest = 0;
         frames = 0;
@@ -570,15 +573,7 @@ void BM_Budget_FightAreaDraws(benchmark::State& state) {
     entry.jsonFile = std::make_shared<engine::TextAsset>("Bench", MonsterDocumentWriter::write(syntheticMonster(15'000)));
     {
         engine::World::ActivationBatch batch(world);
-        auto& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        holder.addComponent<Quirn::Common::GameManager>().resources =
-            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-        auto& setup = engine::GameObject::create("Setup");
-        auto& builder = setup.addComponent<VoxelizedMesh>();
-        builder.monsterName = "Monster_Draws";
-        builder.unyieldCenter = {0, 6, 400};
-        builder.unyieldSize = {80, 3, 80};
+        placeMonsterBuilder(world, "Monster_Draws", {0, 6, 400}, {80, 3, 80});
         auto& eye = engine::GameObject::create("ShootingCamera");
         eye.transform().setPosition({0, 20, 350});
         eye.addComponent<engine::Camera>().fieldOfView = 60;

@@ -16,9 +16,8 @@
 #include "engine/fracture/FractureRoot.h"
 #include "engine/fracture/Fragment.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/Resources.h"
-#include "engine/storage/SettingsStore.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
@@ -111,17 +110,14 @@ void leaveLevel() {
 class MonsterFight : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("wakefire-monster-fight-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("monster-fight", false);
         engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>());
     }
     void TearDown() override {
         engine::PublishingSdk::uninstall();
-        engine::SettingsStore::resetInstance();
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
 };
 
 TEST_F(MonsterFight, DamageCarriesAcrossLevelsAndRestartsAndACollapseBringsTheNextMonster) {

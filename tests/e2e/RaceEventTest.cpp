@@ -18,6 +18,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
 #include "engine/storage/SettingsStore.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
@@ -88,17 +89,12 @@ private:
 class RaceEvent : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("wakefire-race-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        engine::DataFolder::set(folder_);
+        gameState_.begin("race-e2e", false);
         engine::UtcClock::runFrom(kRunStart);
     }
     void TearDown() override {
-        engine::SettingsStore::resetInstance();
         engine::UtcClock::useSystemClock();
-        std::filesystem::remove_all(folder_);
+        gameState_.end();
     }
 
     static std::vector<std::string> raceAnalytics() {
@@ -116,7 +112,7 @@ protected:
         return engine::SettingsStore::instance().getString(Ludra::Race::RaceController::PersistenceKey);
     }
 
-    std::filesystem::path folder_;
+    test_support::FreshGameState gameState_;
 };
 
 } // namespace
@@ -147,8 +143,8 @@ TEST_F(RaceEvent, ARestartMidRaceResumesItAndTheSameRunGivesTheSameRace) {
     engine::LogCapture capture;
     std::string firstRun;
     for (int run = 0; run < 2; ++run) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        std::filesystem::remove_all(gameState_.folder());
+        std::filesystem::create_directories(gameState_.folder());
         engine::UtcClock::runFrom(kRunStart);
         Session session(1, 11);
         session.playUntilLevel(5);

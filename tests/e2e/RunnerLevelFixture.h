@@ -2,8 +2,8 @@
 // A real level scene, headless: the game state as the boot scene leaves it, the course the level
 // mapper would choose, a local publishing SDK settling videos at once, and a finger on the touch feed.
 #include "Quirn/State/GameManager.h"
+#include "support/FreshGameState.h"
 #include "support/GameHolder.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ContentSceneSource.h"
@@ -14,14 +14,9 @@
 #include "engine/input/TouchFeed.h"
 #include "engine/platform/RenderSetup.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,24 +28,16 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-level-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("level");
         engine::Input::setScreenSize(kWidth, kHeight);
         engine::Input::setTouches({});
-        Quirn::Common::GameManager::instance.reset();
         useAds(engine::AdsMode::Watch);
     }
     void TearDown() override {
         world.reset();
         engine::PublishingSdk::uninstall();
         engine::Input::setTouches({});
-        engine::SettingsStore::resetInstance();
-        Quirn::Common::GameManager::instance.reset();
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
 
     void useAds(engine::AdsMode mode) {
@@ -106,7 +93,7 @@ protected:
 
     template <class T> static std::vector<T*> all() { return engine::findObjectsOfType<T>(); }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     std::unique_ptr<engine::World> world;
     engine::TouchFeed feed;
     std::function<void()> each; // runs at the start of every frame

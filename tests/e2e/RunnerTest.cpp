@@ -1,7 +1,6 @@
 // The real tutorial level, headless: scripted drags and the autoplay bot through the touch feed.
 #include "Quirn/Contacts/QuirnOnTrigger.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "app/autoplay/AutoplayBot.h"
@@ -13,17 +12,16 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/TouchFeed.h"
 #include "engine/platform/RenderSetup.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/FreshGameState.h"
+#include "support/GameHolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,12 +42,7 @@ struct AnnouncingTrigger : Quirn::Common::QuirnOnTrigger {
 class TutorialRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-runner-e2e-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("runner-e2e");
         engine::Input::setScreenSize(kWidth, kHeight);
         engine::Input::setTouches({});
         world = std::make_unique<engine::World>();
@@ -65,18 +58,11 @@ protected:
         InputManager::gameStartedEvent.remove(startedListener);
         world.reset();
         engine::Input::setTouches({});
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
 
     // The game state as the boot scene leaves it for a new game: level 1, no coins yet.
-    void placeGameState() {
-        engine::World::ActivationBatch batch(*world);
-        engine::GameObject& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        money.totalAmount = 0;
-        auto& game = holder.addComponent<Quirn::Common::GameManager>();
-        game.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-    }
+    void placeGameState() { test_support::createGameManager(*world); }
 
     // One frame as the headless driver runs it; checks what must hold on every frame.
     void frame() {
@@ -103,7 +89,7 @@ protected:
     PlayerController& boat() const { return *PlayerController::Instance(); }
     float boatX() const { return boat().transform().position().x; }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     std::unique_ptr<engine::World> world;
     engine::TouchFeed feed;
     std::optional<engine::InputScript> script;
@@ -190,7 +176,7 @@ TEST_F(TutorialRun, TheAutoplayBotSailsTheCourseThroughTheTouchFeed) {
     EXPECT_GT(level.column("maxX").asFloat(), 1.5f);
     EXPECT_LT(largestStep, 1.5f); // steering moves at most 1.4 units a step
 
-    const auto path = folder / "report.json";
+    const auto path = gameState.folder() / "report.json";
     report.write(path.string());
     std::ifstream in(path);
     std::stringstream text;

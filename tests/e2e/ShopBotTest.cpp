@@ -1,6 +1,4 @@
-#include "../game/Project/CourseFixture.h"
-#include "support/GameHolder.h"
-#include "support/QuietLevelManager.h"
+#include "../game/Project/Shop/ShopFixture.h"
 
 #include "app/autoplay/CubeColumnPicker.h"
 #include "app/autoplay/ShopBot.h"
@@ -8,7 +6,6 @@
 #include "Project/Shop/RangeManager.h"
 #include "Project/Shop/RateManager.h"
 #include "Quirn/Flow/LevelManager.h"
-#include "Quirn/State/Resource.h"
 
 #include <string>
 #include <vector>
@@ -16,21 +13,12 @@
 namespace {
 
 using Quirn::Common::GameManager;
-using Quirn::Common::Resource;
 
-class ShopBotTest : public CourseFixture {
+class ShopBotTest : public ShopFixture {
 protected:
     void SetUp() override {
-        CourseFixture::SetUp();
-        engine::World::ActivationBatch batch(world);
-        coins = test_support::createGameManager(world, 12000).resources->front().get();
-        engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
-        purchases = MoneyManager::purchaseEvent.add(
-            [this](const std::string& kind, float price) { bought.push_back(kind + " " + std::to_string(int(price))); });
-    }
-    void TearDown() override {
-        MoneyManager::purchaseEvent.remove(purchases);
-        CourseFixture::TearDown();
+        ShopFixture::SetUp();
+        placeGameState(12000);
     }
 
     // The four buttons, added in an order the bot must not follow.
@@ -44,10 +32,6 @@ protected:
             upgrade->buttonParent = upgrade->gameObject();
         }
     }
-
-    Resource* coins = nullptr;
-    std::vector<std::string> bought;
-    engine::ListenerId purchases;
 };
 
 TEST_F(ShopBotTest, BuysOncePerLevelWhileTheStartPromptShowsAndOnlyWhereTheButtonIsShown) {

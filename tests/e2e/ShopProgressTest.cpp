@@ -9,15 +9,12 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/World.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,10 +37,7 @@ struct LevelSeen {
 class ShopProgress : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("wakefire-shop-progress-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
-        GameManager::instance.reset();
+        gameState.begin("shop-progress", false);
         engine::LocalPublishingOptions options;
         options.ads = engine::AdsMode::Watch;
         options.adSeconds = 0;
@@ -58,9 +52,7 @@ protected:
         MoneyManager::purchaseEvent.remove(listeners[0]);
         EvolutionManager::evolutionEvent.remove(listeners[1]);
         engine::PublishingSdk::uninstall();
-        engine::SettingsStore::resetInstance();
-        GameManager::instance.reset();
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
 
     static bool inLevel(const engine::World& world) {
@@ -113,7 +105,7 @@ protected:
         return static_cast<int>(std::lround(startMoney + income + range + rate));
     }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     std::vector<engine::ListenerId> listeners;
     std::vector<LevelSeen> levels;
     std::vector<float> coinsAtStart;

@@ -12,7 +12,6 @@
 #include "LevelEnd/Projectiles/Projectile.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/AssetRegistry.h"
@@ -21,13 +20,9 @@
 #include "engine/input/TouchFeed.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/DataFolder.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -40,7 +35,6 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         useScratchDataFolder("fight-shot", false);
-        Quirn::Common::GameManager::instance.reset();
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters && !monsters->monsters.empty());
@@ -51,10 +45,6 @@ protected:
         game._monster = &monsters->monsters[0];
         game.monsterCount = static_cast<int>(monsters->monsters.size());
         ASSERT_TRUE(world().loadSceneNow("VoxelLoader"));
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        Quirn::Common::GameManager::instance.reset();
     }
 
     void step() {

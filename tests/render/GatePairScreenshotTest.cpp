@@ -1,75 +1,48 @@
 // The first money pair of the tutorial a moment before the boat meets it, at the phone's 540×960:
 // both numbers must read on their boards.
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 #include "Project/Gates/Gate.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchFeed.h"
-#include "engine/platform/RenderSetup.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 using engine::testing::kPhoneHeight;
 using engine::testing::kPhoneWidth;
+using engine::testing::RenderTest;
 
-
-class GatePairScreenshot : public ::testing::Test {
+class GatePairScreenshot : public RenderTest {
 protected:
+    GatePairScreenshot() : RenderTest(kPhoneWidth, kPhoneHeight) {}
+
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        folder = std::filesystem::temp_directory_path() / ("wakefire-gate-shot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
-        engine::Input::setScreenSize(kPhoneWidth, kPhoneHeight);
-        engine::Input::setTouches({});
-        engine::WindowOptions options;
-        options.width = kPhoneWidth;
-        options.height = kPhoneHeight;
-        options.hidden = true;
-        options.vsync = false;
-        window = engine::Window::open(options);
-        if (!window) GTEST_SKIP() << "no GL context on this machine";
-        world = std::make_unique<engine::World>();
-        render = &engine::installRenderSystems(*world, window.get());
-        if (!render->hasGpu()) GTEST_SKIP() << "the GL context lacks what the renderer needs";
-        world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        {
-            engine::World::ActivationBatch batch(*world);
-            engine::GameObject& holder = engine::GameObject::create("GameManager");
-            auto& money = holder.addComponent<Quirn::Common::Resource>();
-            holder.addComponent<Quirn::Common::GameManager>().resources =
-                std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-        }
-        ASSERT_TRUE(world->loadSceneNow("VoxelLoaderNewRunnerTutorial"));
+        RenderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        useScratchDataFolder("gate-shot");
+        world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        test_support::createGameManager(world());
+        ASSERT_TRUE(world().loadSceneNow("VoxelLoaderNewRunnerTutorial"));
     }
     void TearDown() override {
-        world.reset();
-        window.reset();
-        Quirn::Common::GameManager::instance.reset();
+        RenderTest::TearDown();
         engine::Input::setTouches({});
-        std::filesystem::remove_all(folder);
     }
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) {
             feed.publishFrame();
-            world->frame(1.0 / 60.0);
+            world().frame(1.0 / 60.0);
         }
     }
 
@@ -86,10 +59,6 @@ protected:
         return count;
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::World> world;
-    engine::RenderSystem* render = nullptr;
     engine::TouchFeed feed;
 };
 
@@ -109,7 +78,7 @@ TEST_F(GatePairScreenshot, BothNumbersOfAGatePairReadOnTheirBoards) {
     feed.press(0, {kPhoneWidth * 0.5f, kPhoneHeight * 0.45f}); // start, and hold the middle: the shots pass between them
     const float gateZ = left->transform().position().z;
     for (int i = 0; i < 60 * 30 && PlayerController::Instance()->transform().position().z < gateZ - 22.0f; ++i) play(1.0 / 60.0);
-    const auto shown = render->renderToImage();
+    const auto shown = render().renderToImage();
     ASSERT_TRUE(shown);
     if (const char* keep = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS")) shown->writePng(std::string(keep) + "/gate_pair.png");
     EXPECT_LT(left->money, 0.0f);
@@ -118,7 +87,7 @@ TEST_F(GatePairScreenshot, BothNumbersOfAGatePairReadOnTheirBoards) {
     const float leftAlpha = left->text->alpha(), rightAlpha = right->text->alpha();
     left->text->setAlpha(0);
     right->text->setAlpha(0);
-    const auto hidden = render->renderToImage();
+    const auto hidden = render().renderToImage();
     left->text->setAlpha(leftAlpha);
     right->text->setAlpha(rightAlpha);
     ASSERT_TRUE(hidden);

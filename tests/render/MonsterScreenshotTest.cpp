@@ -9,17 +9,11 @@
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Camera/CameraManager.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/DataFolder.h"
-
-#include <unistd.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -31,16 +25,11 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         useScratchDataFolder("monster-shot", false);
-        Quirn::Common::GameManager::instance.reset();
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters);
         ASSERT_LT(GetParam(), static_cast<int>(monsters->monsters.size()));
         test_support::createGameManager(world());
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        Quirn::Common::GameManager::instance.reset();
     }
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) world().frame(1.0 / 60.0);

@@ -13,22 +13,16 @@
 #include "Ludra/Race/UI/RaceEventUIController.h"
 #include "Ludra/Race/UI/RaceIconWidget.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/UtcClock.h"
 #include "engine/core/Random.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -37,7 +31,6 @@ using engine::testing::kPhoneWidth;
 
 using namespace Ludra::Race;
 using namespace Ludra::Race::UI;
-
 
 struct Box {
     int x0, y0, x1, y1; // pixels, top-left origin
@@ -69,40 +62,27 @@ float contrast(const engine::Bitmap& image, const Box& box) {
     return std::max(ground - values[values.size() / 100], values[values.size() * 99 / 100] - ground);
 }
 
-class RaceScreenshot : public ::testing::Test {
+class RaceScreenshot : public engine::testing::RenderTest {
 protected:
+    RaceScreenshot() : RenderTest(kPhoneWidth, kPhoneHeight) {}
+
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Input::setScreenSize(kPhoneWidth, kPhoneHeight);
-        engine::Input::setTouches({});
-        engine::WindowOptions options;
-        options.width = kPhoneWidth;
-        options.height = kPhoneHeight;
-        options.hidden = true;
-        options.vsync = false;
-        window_ = engine::Window::open(options);
-        if (!window_) GTEST_SKIP() << "no GL context on this machine";
-        folder_ = std::filesystem::temp_directory_path() / ("wakefire-race-shot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        engine::DataFolder::set(folder_);
-        engine::SettingsStore::resetInstance();
+        RenderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        useScratchDataFolder("race-shot", false);
         engine::UtcClock::set(std::chrono::sys_days(std::chrono::year(2026) / 1 / 1) + std::chrono::hours(9));
         engine::Random::seed(7);
-        Quirn::Common::GameManager::instance.reset();
         engine::LocalPublishingOptions publishing;
         publishing.adSeconds = 0;
         engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(publishing));
-        world_ = std::make_unique<engine::World>();
-        render_ = &engine::installRenderSystems(*world_, window_.get());
-        if (!render_->hasGpu()) GTEST_SKIP() << "the GL context lacks what the renderer needs";
-        world_->setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         {
-            engine::World::ActivationBatch batch(*world_);
-            auto& game = test_support::createGameManager(*world_, 18400);
+            engine::World::ActivationBatch batch(world());
+            auto& game = test_support::createGameManager(world(), 18400);
             game.playCounter = 3;
             game.ABVariant = 1;
         }
-        ASSERT_TRUE(world_->loadSceneNow("VoxelLoader"));
+        ASSERT_TRUE(world().loadSceneNow("VoxelLoader"));
         play(1.6); // the race is offered half a second in; the level's mask has opened
         auto& sdk = Ludra::Core::LudraSDK::Api().Race;
         ASSERT_TRUE(sdk.HasAnyRace());
@@ -113,25 +93,21 @@ protected:
     }
 
     void TearDown() override {
-        world_.reset();
-        window_.reset();
+        RenderTest::TearDown();
         engine::PublishingSdk::uninstall();
-        engine::SettingsStore::resetInstance();
         engine::UtcClock::useSystemClock();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Long waits go in tenths of a second: the screens only need their routines to run.
     void play(double seconds, double step = 0.1) {
-        for (double t = 0; t < seconds; t += step) world_->frame(step);
+        for (double t = 0; t < seconds; t += step) world().frame(step);
     }
 
     // The frame as drawn now, kept when asked to.
     engine::Bitmap shoot(const char* name) {
-        world_->frame(1.0 / 60.0);
+        world().frame(1.0 / 60.0);
         engine::UiSystem::current()->layout();
-        auto image = render_->renderToImage();
+        auto image = render().renderToImage();
         EXPECT_TRUE(image.has_value());
         if (const char* keep = std::getenv("WAKEFIRE_KEEP_SCREENSHOTS"); keep && image)
             image->writePng(std::string(keep) + "/" + name + ".png");
@@ -160,10 +136,6 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::Window> window_;
-    std::unique_ptr<engine::World> world_;
-    engine::RenderSystem* render_ = nullptr;
-    std::filesystem::path folder_;
     std::shared_ptr<RaceEvent> race_;
     SkinRaceData look_;
     RaceEventUIController* screens_ = nullptr;

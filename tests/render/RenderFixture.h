@@ -1,4 +1,5 @@
 #pragma once
+#include "support/FreshGameState.h"
 #include "support/MissingPrerequisite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -6,15 +7,12 @@
 #include "engine/platform/RenderSetup.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace engine::testing {
 
@@ -24,20 +22,23 @@ constexpr int kPhoneHeight = 960;
 
 // Real GL frames with no display: SDL's off-screen video driver on Mesa, read back from an off-screen
 // target. Every render test uses this one path so pixel comparisons stay reproducible. Skips when no
-// GL context can be made.
+// GL context can be made. The screen is kWidth × kHeight unless a test asks for another size.
 class RenderTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 270;
     static constexpr int kHeight = 480;
 
 protected:
+    RenderTest() = default;
+    RenderTest(int width, int height) : width_(width), height_(height) {}
+
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::setScreenSize(kWidth, kHeight);
+        Input::setScreenSize(width_, height_);
         Input::setTouches({});
         WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = width_;
+        options.height = height_;
         options.hidden = true;
         options.vsync = false;
         window_ = Window::open(options);
@@ -50,17 +51,13 @@ protected:
     void TearDown() override {
         world_.reset();
         window_.reset();
-        if (!scratchFolder_.empty()) std::filesystem::remove_all(scratchFolder_);
+        gameState_.end();
     }
 
-    // Saves and settings go to a fresh folder of this test's own, removed when it ends; made at once
-    // unless `made` is false, when the first save makes it (and the settings store finds none till then).
-    void useScratchDataFolder(const std::string& name, bool made = true) {
-        scratchFolder_ = std::filesystem::temp_directory_path() / ("wakefire-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(scratchFolder_);
-        if (made) std::filesystem::create_directories(scratchFolder_);
-        DataFolder::set(scratchFolder_);
-    }
+    // Saves and settings go to a fresh folder of this test's own, with no game manager from before;
+    // both are let go and the folder removed when it ends. Made at once unless `made` is false, when
+    // the first save makes it (and the settings store finds none till then).
+    void useScratchDataFolder(const std::string& name, bool made = true) { gameState_.begin(name, made); }
 
     // With WAKEFIRE_KEEP_SCREENSHOTS naming a folder, the frame is written there to be looked at.
     static void keepScreenshot(const Bitmap& image, const std::string& name) {
@@ -81,7 +78,9 @@ protected:
     Window& window() { return *window_; }
 
 private:
-    std::filesystem::path scratchFolder_;
+    int width_ = kWidth;
+    int height_ = kHeight;
+    test_support::FreshGameState gameState_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<World> world_;
     RenderSystem* render_ = nullptr;

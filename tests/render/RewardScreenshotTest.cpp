@@ -2,27 +2,23 @@
 // revive offer, and the reward screen with the sweeping multiplier bar. Each picture is checked for
 // what a player must be able to read and tap.
 #include "RenderFixture.h"
+#include "support/GameHolder.h"
 
 #include "LevelEnd/BoatHealth/DamageFeedback.h"
 #include "LevelEnd/Reward/FinishUI.h"
 #include "LevelEnd/Reward/MultiplyLevelEndMoney.h"
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -91,14 +87,7 @@ protected:
         RenderTest::TearDown();
         engine::PublishingSdk::uninstall();
     }
-    void placeGameState() {
-        engine::World::ActivationBatch batch(world());
-        engine::GameObject& holder = engine::GameObject::create("GameManager");
-        auto& money = holder.addComponent<Quirn::Common::Resource>();
-        money.totalAmount = 12400;
-        holder.addComponent<Quirn::Common::GameManager>().resources =
-            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
-    }
+    void placeGameState() { test_support::createGameManager(world(), 12400); }
     void play(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60.0) world().frame(1.0 / 60.0);
     }

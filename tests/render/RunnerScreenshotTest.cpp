@@ -4,7 +4,6 @@
 #include "support/GameHolder.h"
 
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Quirn/Flow/UIManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ContentSceneSource.h"
@@ -12,14 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-#include <unistd.h>
-
-#include <filesystem>
 
 namespace {
 

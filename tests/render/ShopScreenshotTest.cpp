@@ -8,7 +8,6 @@
 #include "Project/Shop/MoneyManager.h"
 #include "Project/Shop/UpgradeManager.h"
 #include "Quirn/State/GameManager.h"
-#include "Quirn/State/Resource.h"
 #include "Runner/Boat/InputManager.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/AssetRegistry.h"
@@ -19,16 +18,12 @@
 #include "engine/render/Light.h"
 #include "engine/storage/Resources.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -42,11 +37,6 @@ protected:
         if (IsSkipped()) return;
         useScratchDataFolder("shop-shot");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        engine::SettingsStore::resetInstance();
-        Quirn::Common::GameManager::instance.reset();
     }
 
     void loadLevel(int playCounter, float coins) {

@@ -1,10 +1,11 @@
 #include "engine/physics/detail/BenchmarkScene.h"
 
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/RawBulletWorld.h"
+#include "engine/physics/detail/RawPairTracker.h"
 
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace engine::detail {
@@ -39,17 +40,11 @@ int BenchmarkLayout::chunkFreedAt(long step) const {
     return chunk < static_cast<long>(chunkCenters.size()) ? static_cast<int>(chunk) : -1;
 }
 
-struct BulletReferenceScene::Parts {
+struct BulletReferenceScene::Parts : RawBulletWorld {
     explicit Parts(const BenchmarkLayout& shape)
         : layout(shape), groundShape(toBullet(shape.groundHalf)), shotShape(btVector3(shape.shotHalf, shape.shotHalf, shape.shotHalf)) {}
 
     BenchmarkLayout layout;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-
     btBoxShape groundShape;
     btBoxShape shotShape;
     // One hull per chunk, as each of the game's chunks has its own mesh.
@@ -58,8 +53,7 @@ struct BulletReferenceScene::Parts {
     std::vector<std::unique_ptr<btCollisionObject>> chunkTriggers, shots;
     std::vector<std::unique_ptr<btRigidBody>> chunkBodies; // empty until freed
     std::vector<std::pair<int, btTransform>> movedBodies;
-    std::vector<std::pair<const void*, const void*>> touching, previous;
-    std::uint64_t enterCount = 0;
+    RawPairTracker pairs;
     long steps = 0;
 };
 
@@ -79,9 +73,6 @@ std::unique_ptr<btConvexHullShape> hullOf(const std::vector<glm::vec3>& corners)
 
 BulletReferenceScene::BulletReferenceScene(const BenchmarkLayout& layout) : parts_(std::make_unique<Parts>(layout)) {
     Parts& p = *parts_;
-    p.world.setGravity(btVector3(0, -9.81f, 0));
-    p.world.setForceUpdateAllAabbs(false);
-
     p.ground.setCollisionShape(&p.groundShape);
     p.ground.setWorldTransform(atPosition(layout.groundCenter));
     p.ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -145,7 +136,7 @@ void BulletReferenceScene::step(float stepSeconds) {
         p.chunkBodies[static_cast<std::size_t>(freed)] = std::move(body);
     }
 
-    p.world.stepSimulation(stepSeconds, 0, stepSeconds);
+    p.step(stepSeconds);
 
     p.movedBodies.clear();
     for (std::size_t i = 0; i < p.chunkBodies.size(); ++i) {
@@ -155,25 +146,9 @@ void BulletReferenceScene::step(float stepSeconds) {
         p.chunkTriggers[i]->setWorldTransform(body->getWorldTransform());
     }
 
-    p.touching.clear();
-    for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *p.dispatcher.getManifoldByIndexInternal(i);
-        const bool trigger = !manifold.getBody0()->hasContactResponse() || !manifold.getBody1()->hasContactResponse();
-        bool touches = false;
-        for (int c = 0; c < manifold.getNumContacts() && !touches; ++c)
-            touches = manifold.getContactPoint(c).getDistance() <= (trigger ? 0.0f : 0.01f);
-        if (touches) p.touching.emplace_back(std::minmax<const void*>(manifold.getBody0(), manifold.getBody1()));
-    }
-    std::sort(p.touching.begin(), p.touching.end());
-    std::size_t old = 0;
-    for (const auto& pair : p.touching) {
-        while (old < p.previous.size() && p.previous[old] < pair) ++old;
-        if (old < p.previous.size() && p.previous[old] == pair)
-            ++old;
-        else
-            ++p.enterCount;
-    }
-    std::swap(p.touching, p.previous);
+    p.pairs.beginStep();
+    p.addTouchingPairs(p.pairs);
+    p.pairs.finishStep();
 }
 
 bool BulletReferenceScene::raycast(const glm::vec3& from, const glm::vec3& to) const {
@@ -182,8 +157,8 @@ bool BulletReferenceScene::raycast(const glm::vec3& from, const glm::vec3& to) c
     return callback.hasHit();
 }
 
-std::size_t BulletReferenceScene::touchingPairs() const { return parts_->previous.size(); }
-std::uint64_t BulletReferenceScene::enters() const { return parts_->enterCount; }
+std::size_t BulletReferenceScene::touchingPairs() const { return parts_->pairs.touchingPairs(); }
+std::uint64_t BulletReferenceScene::enters() const { return parts_->pairs.enters(); }
 
 glm::vec3 BulletReferenceScene::chunkPosition(std::size_t chunk) const {
     const btRigidBody* body = parts_->chunkBodies[chunk].get();

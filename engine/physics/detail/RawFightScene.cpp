@@ -1,6 +1,7 @@
 #include "engine/physics/detail/RawFightScene.h"
 
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/RawBulletWorld.h"
 #include "engine/physics/detail/RawPairTracker.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -54,20 +55,15 @@ bool FightLayout::shotRestartsAt(std::size_t shot, long step, float stepSeconds)
     return step > 0 && shotPosition(shot, step, stepSeconds).z < shotPosition(shot, step - 1, stepSeconds).z;
 }
 
-struct RawFightScene::Parts {
-    Parts(const FightLayout& shape, float step)
-        : layout(shape), stepSeconds(step), floorShape(toBullet(shape.floorHalf)),
+struct RawFightScene::Parts : RawBulletWorld {
+    Parts(const FightLayout& shape, float seconds)
+        : layout(shape), stepSeconds(seconds), floorShape(toBullet(shape.floorHalf)),
           chunkShape(btVector3(shape.chunkHalf, shape.chunkHalf, shape.chunkHalf)),
           boxShape(btVector3(shape.boxHalf, shape.boxHalf, shape.boxHalf)),
           shotShape(btVector3(shape.shotHalf, shape.shotHalf, shape.shotHalf)) {}
 
     FightLayout layout;
     float stepSeconds;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape floorShape, chunkShape, boxShape, shotShape;
     btCollisionObject floor;
     std::vector<std::unique_ptr<btCollisionObject>> chunks;
@@ -82,8 +78,6 @@ struct RawFightScene::Parts {
 RawFightScene::RawFightScene(const FightLayout& layout, float stepSeconds)
     : parts_(std::make_unique<Parts>(layout, stepSeconds)) {
     Parts& p = *parts_;
-    p.world.setGravity(btVector3(0, -9.81f, 0));
-    p.world.setForceUpdateAllAabbs(false);
     const int dynamicOnly = btBroadphaseProxy::DefaultFilter;
 
     p.floor.setCollisionShape(&p.floorShape);
@@ -154,19 +148,12 @@ void RawFightScene::step() {
         if (layout.shotRestartsAt(i, p.steps, p.stepSeconds)) p.sweptFrom[i] = pose;
     }
 
-    p.world.stepSimulation(p.stepSeconds, 0, p.stepSeconds);
+    p.step(p.stepSeconds);
     for (std::size_t i = 0; i < p.boxes.size(); ++i)
         if (p.boxes[i]->isActive()) p.shown[i] = p.boxes[i]->getWorldTransform();
 
     p.pairs.beginStep();
-    for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *p.dispatcher.getManifoldByIndexInternal(i);
-        const bool trigger = !manifold.getBody0()->hasContactResponse() || !manifold.getBody1()->hasContactResponse();
-        bool touches = false;
-        for (int c = 0; c < manifold.getNumContacts() && !touches; ++c)
-            touches = manifold.getContactPoint(c).getDistance() <= (trigger ? 0.0f : 0.01f);
-        if (touches) p.pairs.add(manifold.getBody0(), manifold.getBody1());
-    }
+    p.addTouchingPairs(p.pairs);
     for (std::size_t i = 0; i < p.shots.size(); ++i) {
         btRigidBody& shot = *p.shots[i];
         const btTransform& to = shot.getWorldTransform();

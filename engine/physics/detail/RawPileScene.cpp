@@ -1,6 +1,7 @@
 #include "engine/physics/detail/RawPileScene.h"
 
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/RawBulletWorld.h"
 #include "engine/physics/detail/RawPairTracker.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -20,17 +21,12 @@ PileLayout PileLayout::columns(int side, int height, float drop) {
     return layout;
 }
 
-struct RawPileScene::Parts {
-    Parts(const PileLayout& shape, float step)
-        : layout(shape), stepSeconds(step), floorShape(toBullet(shape.floorHalf)), boxShape(toBullet(shape.boxSize * 0.5f)) {}
+struct RawPileScene::Parts : RawBulletWorld {
+    Parts(const PileLayout& shape, float seconds)
+        : layout(shape), stepSeconds(seconds), floorShape(toBullet(shape.floorHalf)), boxShape(toBullet(shape.boxSize * 0.5f)) {}
 
     PileLayout layout;
     float stepSeconds;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btBoxShape floorShape;
     btBoxShape boxShape;
     btCollisionObject floor;
@@ -42,8 +38,6 @@ struct RawPileScene::Parts {
 RawPileScene::RawPileScene(const PileLayout& layout, float stepSeconds)
     : parts_(std::make_unique<Parts>(layout, stepSeconds)) {
     Parts& p = *parts_;
-    p.world.setGravity(btVector3(0, -9.81f, 0));
-    p.world.setForceUpdateAllAabbs(false);
     p.floor.setCollisionShape(&p.floorShape);
     p.floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(layout.floorCenter)));
     p.floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -73,17 +67,12 @@ RawPileScene::~RawPileScene() {
 
 void RawPileScene::step() {
     Parts& p = *parts_;
-    p.world.stepSimulation(p.stepSeconds, 0, p.stepSeconds);
+    p.step(p.stepSeconds);
     for (std::size_t i = 0; i < p.boxes.size(); ++i)
         if (p.boxes[i]->isActive()) p.shown[i] = p.boxes[i]->getWorldTransform();
 
     p.pairs.beginStep();
-    for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *p.dispatcher.getManifoldByIndexInternal(i);
-        bool touches = false;
-        for (int c = 0; c < manifold.getNumContacts() && !touches; ++c) touches = manifold.getContactPoint(c).getDistance() <= 0.01f;
-        if (touches) p.pairs.add(manifold.getBody0(), manifold.getBody1());
-    }
+    p.addTouchingPairs(p.pairs);
     p.pairs.finishStep();
 }
 

@@ -12,12 +12,7 @@ ENGINE_COMPONENT(ProjectileCamera, "ProjectileCamera");
 void ProjectileCamera::describe(engine::Fields<ProjectileCamera>& f) {
     f.field("projectile", &ProjectileCamera::projectile);
     f.field("follow", &ProjectileCamera::follow);
-    f.field("m_CameraAnglePreset", &ProjectileCamera::m_CameraAnglePreset);
-    f.field("m_Offset", &ProjectileCamera::m_Offset);
-    f.field("m_LookAtOffset", &ProjectileCamera::m_LookAtOffset);
-    f.field("m_LockCameraPosition", &ProjectileCamera::m_LockCameraPosition);
-    f.field("m_SmoothCameraFollow", &ProjectileCamera::m_SmoothCameraFollow);
-    f.field("m_SmoothCameraFollowStrength", &ProjectileCamera::m_SmoothCameraFollowStrength);
+    f.base<CameraRigSettings>();
     f.method("Shake", &ProjectileCamera::Shake);
     f.method("ResetCamera", &ProjectileCamera::ResetCamera);
     f.method("DoFov", &ProjectileCamera::DoFov);
@@ -48,11 +43,10 @@ void ProjectileCamera::onLateUpdate() {
 
 void ProjectileCamera::SetCameraPositionAndOrientation(bool smoothCameraFollow) {
     if (!projectile || !m_Transform) return;
-    const auto preset = static_cast<std::size_t>(m_CameraAnglePreset);
     glm::vec3 shot = projectile->transform().position();
-    if (m_LockCameraPosition || kPresetLockCameraPosition[preset]) shot *= kCentring;
-    const glm::vec3 offset = kPresetOffsets[preset] + m_Offset;
-    const glm::vec3 lookAt = kPresetLookAtOffsets[preset] + m_LookAtOffset;
+    if (GetCameraLockStatus()) shot *= kCentring;
+    const glm::vec3 offset = GetCameraOffset();
+    const glm::vec3 lookAt = GetCameraLookAtOffset();
     engine::Transform& rig = *m_Transform;
     if (!smoothCameraFollow) {
         rig.setPosition(shot + offset);

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runner/Camera/CameraAnglePreset.h"
+#include "Runner/Camera/CameraRigSettings.h"
 #include "engine/content/Fields.h"
 #include "engine/core/GameObject.h"
 
@@ -9,18 +9,12 @@ class Camera;
 
 // A camera rig that can follow a shot in flight from one of a few preset angles. The game itself
 // never asks it to follow; scene bindings may.
-class ProjectileCamera : public engine::Component {
+class ProjectileCamera : public engine::Component, public CameraRigSettings {
 public:
     static constexpr glm::vec3 kCentring{0.0f, 1.0f, 1.0f};
 
     engine::Ref<engine::GameObject> projectile;
     bool follow = false;
-    CameraAnglePreset m_CameraAnglePreset = CameraAnglePreset::Behind;
-    glm::vec3 m_Offset{0.0f};
-    glm::vec3 m_LookAtOffset{0.0f};
-    bool m_LockCameraPosition = false;
-    bool m_SmoothCameraFollow = false;
-    float m_SmoothCameraFollowStrength = 10.0f;
 
     static void describe(engine::Fields<ProjectileCamera>& f);
 

@@ -15,12 +15,7 @@ void CameraManager::describe(engine::Fields<CameraManager>& fields) {
     fields.field("monsterKill", &CameraManager::monsterKill);
     fields.field("defaultFOV", &CameraManager::defaultFOV);
     fields.field("startFOV", &CameraManager::startFOV);
-    fields.field("m_CameraAnglePreset", &CameraManager::m_CameraAnglePreset);
-    fields.field("m_Offset", &CameraManager::m_Offset);
-    fields.field("m_LookAtOffset", &CameraManager::m_LookAtOffset);
-    fields.field("m_LockCameraPosition", &CameraManager::m_LockCameraPosition);
-    fields.field("m_SmoothCameraFollow", &CameraManager::m_SmoothCameraFollow);
-    fields.field("m_SmoothCameraFollowStrength", &CameraManager::m_SmoothCameraFollowStrength);
+    fields.base<CameraRigSettings>();
     fields.method("SetFOV", &CameraManager::SetFOV);
     fields.method("SetOffsetLevelEnd", &CameraManager::SetOffsetLevelEnd);
     fields.method("MonsterKill", &CameraManager::MonsterKill);
@@ -82,18 +77,6 @@ void CameraManager::MonsterKill(const glm::vec3& pos) {
 }
 
 void CameraManager::ResetCamera() { SetCameraPositionAndOrientation(false); }
-
-glm::vec3 CameraManager::GetCameraOffset() const {
-    return m_PresetOffsets[static_cast<std::size_t>(m_CameraAnglePreset)] + m_Offset;
-}
-
-glm::vec3 CameraManager::GetCameraLookAtOffset() const {
-    return m_PresetLookAtOffsets[static_cast<std::size_t>(m_CameraAnglePreset)] + m_LookAtOffset;
-}
-
-bool CameraManager::GetCameraLockStatus() const {
-    return m_LockCameraPosition || m_PresetLockCameraPosition[static_cast<std::size_t>(m_CameraAnglePreset)];
-}
 
 glm::vec3 CameraManager::GetPlayerPosition() {
     glm::vec3 point{0, 1, 0};

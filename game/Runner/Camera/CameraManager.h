@@ -1,27 +1,19 @@
 #pragma once
 #include "BoatScriptable/BoatsScriptableObject.h"
-#include "Runner/Camera/CameraAnglePreset.h"
+#include "Runner/Camera/CameraRigSettings.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
-#include <array>
-
 // The runner camera: each frame, after everything has moved, it sits at an offset from the top of the
 // boat and looks at a point ahead of it, directly or smoothed; it frames the monster once it collapses.
-class CameraManager : public engine::Component {
+class CameraManager : public engine::Component, public CameraRigSettings {
 public:
     bool monsterKill = false;
     static inline engine::Ref<CameraManager> s_Instance;
     float defaultFOV = 60.0f;
     float startFOV = 60.0f;
-    CameraAnglePreset m_CameraAnglePreset = CameraAnglePreset::Behind;
-    glm::vec3 m_Offset{0.0f};
-    glm::vec3 m_LookAtOffset{0.0f};
-    bool m_LockCameraPosition = false;
-    bool m_SmoothCameraFollow = false;
-    float m_SmoothCameraFollowStrength = 10.0f;
 
     static void describe(engine::Fields<CameraManager>& fields);
 
@@ -31,9 +23,6 @@ public:
     void SetOffsetLevelEnd();
     void MonsterKill(const glm::vec3& pos);
     void ResetCamera();
-    glm::vec3 GetCameraOffset() const;
-    glm::vec3 GetCameraLookAtOffset() const;
-    bool GetCameraLockStatus() const;
     glm::vec3 GetPlayerPosition();
 
     std::string typeName() const override { return "CameraManager"; }
@@ -50,9 +39,6 @@ private:
     void TweenLookAtOffset(glm::vec3 to, float duration);
 
     glm::vec3 _monsterPos{0.0f};
-    std::array<glm::vec3, 5> m_PresetOffsets = kPresetOffsets;
-    std::array<glm::vec3, 5> m_PresetLookAtOffsets = kPresetLookAtOffsets;
-    std::array<bool, 5> m_PresetLockCameraPosition = kPresetLockCameraPosition;
     engine::Ref<engine::Transform> m_Transform;
     static inline const glm::vec3 k_CenteredScale{0.0f, 1.0f, 1.0f};
 };

@@ -12,7 +12,6 @@
 #include "Project/Shooting/RunnerShooter.h"
 #include "Project/Shop/MoneyManager.h"
 #include "Project/Tweens/PunchScale.h"
-#include "Quirn/State/GameManager.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ErrorContext.h"
 #include "engine/content/Template.h"
@@ -22,14 +21,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh3D.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 class CourseFixture : public ::testing::Test {
@@ -40,19 +36,10 @@ protected:
     static constexpr int kPickupLayer = 11;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-course-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("course", false);
         engine::PhysicsWorld::of(world);
-        Quirn::Common::GameManager::instance.reset();
     }
-    void TearDown() override {
-        Quirn::Common::GameManager::instance.reset();
-        engine::SettingsStore::resetInstance();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { gameState.end(); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) world.frame(kFrame);
@@ -182,6 +169,6 @@ protected:
         return engine::GameObject::create("RunMoney").addComponent<MoneyManager>();
     }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     engine::World world;
 };

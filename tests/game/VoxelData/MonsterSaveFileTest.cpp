@@ -3,9 +3,9 @@
 #include "Quirn/State/SaveLoadSystem.h"
 #include "VoxelData/MonsterDocumentWriter.h"
 #include "engine/core/Log.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,9 @@ using Quirn::Common::VoxelFileKind;
 class MonsterSaveFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-monster-file-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("monster-file", false);
     }
-    void TearDown() override {
-        engine::SettingsStore::resetInstance();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { gameState.end(); }
 
     static std::vector<std::vector<VoxelData>> twoChunks() {
         return {{VoxelData({-2, 2, 400}, {0.88f, 0, 0.1f}, {{0.15625f, 0.90625f}}, true),
@@ -42,12 +35,12 @@ protected:
                 {VoxelData({3, 1, 401.5f}, {-0.88f, 0, 0}, {{1.0f / 3.0f, 0.5f}}, true)}};
     }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
 };
 
 TEST_F(MonsterSaveFile, SavingWritesTheDocumentAndLoadingGivesTheSameRecords) {
     SaveLoadSystem::SaveMonster("Monster_Kraken", twoChunks());
-    const std::filesystem::path path = folder / "Monster_Kraken.json";
+    const std::filesystem::path path = gameState.folder() / "Monster_Kraken.json";
     ASSERT_TRUE(std::filesystem::exists(path)) << "a safe name is used verbatim";
     const auto loaded = SaveLoadSystem::LoadMonster("Monster_Kraken");
     ASSERT_TRUE(loaded.has_value());
@@ -58,26 +51,26 @@ TEST_F(MonsterSaveFile, SavingWritesTheDocumentAndLoadingGivesTheSameRecords) {
 
     SaveLoadSystem::SaveMonster("Monster_Kraken", {});
     EXPECT_EQ(engine::FileSystem::readAll(path), R"({"voxelData":[]})") << "a save replaces the earlier file";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(gameState.folder()), {}), 1) << "no temporary file is left";
 }
 
 TEST_F(MonsterSaveFile, AMissingFileWarnsAndADamagedOneIsLoggedAndKept) {
     engine::LogCapture capture;
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Nobody").has_value());
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning,
-                                 "Save file not found in" + (folder / "Monster_Nobody.json").string()));
+                                 "Save file not found in" + (gameState.folder() / "Monster_Nobody.json").string()));
 
-    std::ofstream(folder / "Monster_Bad.json") << R"({"voxelData":[{"voxelData":[{"active":tru}]}]})";
+    std::ofstream(gameState.folder() / "Monster_Bad.json") << R"({"voxelData":[{"voxelData":[{"active":tru}]}]})";
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Bad").has_value());
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "byte 38: expected true or false"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "Monster_Bad.json"));
+    EXPECT_TRUE(std::filesystem::exists(gameState.folder() / "Monster_Bad.json"));
 
-    std::ofstream(folder / "Monster_Empty.json") << "";
+    std::ofstream(gameState.folder() / "Monster_Empty.json") << "";
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Empty").has_value());
 
     // A sparse file far past any monster is refused by its size, without being read.
-    std::ofstream(folder / "Monster_Huge.json").close();
-    std::filesystem::resize_file(folder / "Monster_Huge.json", std::uintmax_t{1} << 40);
+    std::ofstream(gameState.folder() / "Monster_Huge.json").close();
+    std::filesystem::resize_file(gameState.folder() / "Monster_Huge.json", std::uintmax_t{1} << 40);
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Huge").has_value());
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Monster_Huge.json is damaged: it is larger than"));
 }
@@ -87,7 +80,7 @@ TEST_F(MonsterSaveFile, DeletingRemovesOnlyThatMonstersFile) {
     SaveLoadSystem::SaveMonster("Monster_B", twoChunks());
     SaveLoadSystem::DeleteMonster("Monster_A");
     SaveLoadSystem::DeleteMonster("Monster_A"); // nothing left to delete: no error
-    EXPECT_FALSE(std::filesystem::exists(folder / "Monster_A.json"));
+    EXPECT_FALSE(std::filesystem::exists(gameState.folder() / "Monster_A.json"));
     EXPECT_TRUE(SaveLoadSystem::LoadMonster("Monster_B").has_value());
 }
 
@@ -97,14 +90,14 @@ TEST_F(MonsterSaveFile, NamesThatCouldLeaveTheFolderAreEscapedAndNeverMeet) {
     std::set<std::string> paths;
     for (const std::string& name : names) {
         const std::filesystem::path path = SaveLoadSystem::MonsterPath(name);
-        EXPECT_EQ(path.parent_path(), folder) << name;
+        EXPECT_EQ(path.parent_path(), gameState.folder()) << name;
         EXPECT_TRUE(paths.insert(path.string()).second) << "two names share " << path;
         SaveLoadSystem::SaveMonster(name, twoChunks());
         EXPECT_TRUE(std::filesystem::exists(path)) << name;
     }
-    EXPECT_EQ(SaveLoadSystem::MonsterPath("Monster Crab (2)"), (folder / "Monster Crab (2).json").string());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), static_cast<long>(names.size()));
-    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.json"));
+    EXPECT_EQ(SaveLoadSystem::MonsterPath("Monster Crab (2)"), (gameState.folder() / "Monster Crab (2).json").string());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(gameState.folder()), {}), static_cast<long>(names.size()));
+    EXPECT_FALSE(std::filesystem::exists(gameState.folder().parent_path() / "escape.json"));
 }
 
 TEST_F(MonsterSaveFile, AShieldNamedLikeAMonsterKeepsItsOwnFileAndCount) {

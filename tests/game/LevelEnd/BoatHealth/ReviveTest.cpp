@@ -36,7 +36,7 @@ protected:
     }
     bool interactable() const { return revive->gameObject().getComponent<engine::Button>()->interactable; }
     std::string analytics() const {
-        std::ifstream in(folder / "analytics.jsonl");
+        std::ifstream in(gameState.folder() / "analytics.jsonl");
         std::stringstream all;
         all << in.rdbuf();
         return all.str();

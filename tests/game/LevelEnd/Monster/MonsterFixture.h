@@ -3,6 +3,8 @@
 // builder whose stock document is a wall of chunks standing on an anchoring band, and scene loads
 // that only record their names.
 #include "LevelEnd/Monster/Chunk.h"
+#include "support/FreshGameState.h"
+#include "support/GameHolder.h"
 #include "support/QuietLevelManager.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
@@ -26,14 +28,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -91,34 +88,21 @@ protected:
     static constexpr const char* kName = "Monster_Test";
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-monster-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
-        GameManager::instance.reset();
+        gameState.begin("monster", false);
         world.setSceneSource(scenes);
         healthBar = parseTemplate("health.json", R"({ "root": { "name": "HealthBar", "components": [ { "type": "QuantityBar" } ] } })");
         progressBar = parseTemplate("progress.json",
                                     R"({ "root": { "name": "Progress", "components": [ { "type": "QuantityBar", "label": "" } ] } })");
         voxelBit = parseTemplate("bit.json", R"({ "root": { "name": "VoxelBit", "components": [ { "type": "ParticleSystem", "playOnAwake": false, "looping": false } ] } })");
         engine::World::ActivationBatch batch(world);
-        auto& game = engine::GameObject::create("GameManager");
-        auto& money = game.addComponent<Quirn::Common::Resource>();
-        money.totalAmount = 0;
-        GameManager& manager = game.addComponent<GameManager>();
-        manager.resources = std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        GameManager& manager = test_support::createGameManager(world);
         monsters.monsters.resize(3);
         manager.monsterCount = 3;
         manager._monster = &monsters.monsters[0];
         placeLevel();
     }
 
-    void TearDown() override {
-        GameManager::instance.reset();
-        engine::SettingsStore::resetInstance();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { gameState.end(); }
 
     // What each level scene holds around the monster.
     void placeLevel() {
@@ -206,7 +190,7 @@ protected:
                 chunk->DestroyVoxel(at, radius);
     }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     engine::World world;
     std::shared_ptr<RecordingScenes> scenes = std::make_shared<RecordingScenes>();
     MonsterScriptableObject monsters;

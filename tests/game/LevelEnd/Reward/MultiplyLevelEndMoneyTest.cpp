@@ -53,7 +53,7 @@ protected:
         return kCoinIcons - static_cast<int>(fewest);
     }
     std::string analytics() const {
-        std::ifstream in(folder / "analytics.jsonl");
+        std::ifstream in(gameState.folder() / "analytics.jsonl");
         std::stringstream all;
         all << in.rdbuf();
         return all.str();

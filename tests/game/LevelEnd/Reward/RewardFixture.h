@@ -13,13 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
+#include "support/FreshGameState.h"
+#include "support/GameHolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 class CountingLevelManager : public Quirn::Common::LevelManager {
@@ -38,27 +36,17 @@ protected:
     static constexpr int kCoinIcons = 12;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-reward-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("reward", false);
         useAds(engine::AdsMode::Watch);
-        Quirn::Common::GameManager::instance.reset();
         engine::World::ActivationBatch batch(world);
-        engine::GameObject& game = engine::GameObject::create("GameManager");
-        auto& money = game.addComponent<Quirn::Common::Resource>();
-        money.totalAmount = kCoinsAtStart;
-        game.addComponent<Quirn::Common::GameManager>().resources =
-            std::vector<engine::Ref<Quirn::Common::Resource>>{engine::Ref<Quirn::Common::Resource>(money)};
+        test_support::createGameManager(world, kCoinsAtStart);
         engine::GameObject& level = engine::GameObject::create("LevelManager");
         level.setTag("LevelManager");
         levelManager = &level.addComponent<CountingLevelManager>();
     }
     void TearDown() override {
         engine::PublishingSdk::uninstall();
-        Quirn::Common::GameManager::instance.reset();
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
 
     void useAds(engine::AdsMode mode) {
@@ -103,7 +91,7 @@ protected:
     }
     void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     engine::World world;
     CountingLevelManager* levelManager = nullptr;
     std::shared_ptr<engine::Template> coinsTemplate;

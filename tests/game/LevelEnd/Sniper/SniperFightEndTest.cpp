@@ -14,7 +14,7 @@ class SniperFightEnding : public RewardFixture {
 protected:
     // The level_completed lines the publishing SDK wrote for `level`.
     int completedReports(int level) const {
-        std::ifstream in(folder / "analytics.jsonl");
+        std::ifstream in(gameState.folder() / "analytics.jsonl");
         const std::string wanted = R"("level":)" + std::to_string(level);
         int count = 0;
         for (std::string line; std::getline(in, line);)

@@ -1,9 +1,6 @@
-#include "../CourseFixture.h"
-#include "support/GameHolder.h"
-#include "support/QuietLevelManager.h"
+#include "ShopFixture.h"
 
 #include "Quirn/Flow/LevelManager.h"
-#include "Quirn/State/Resource.h"
 #include "Quirn/State/SaveLoadSystem.h"
 
 #include <string>
@@ -12,26 +9,13 @@
 namespace {
 
 using Quirn::Common::GameManager;
-using Quirn::Common::Resource;
 
-class StartMoneyShop : public CourseFixture {
+class StartMoneyShop : public ShopFixture {
 protected:
     void SetUp() override {
-        CourseFixture::SetUp();
-        engine::World::ActivationBatch batch(world);
-        coins = test_support::createGameManager(world).resources->front().get();
-        engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
-        purchases = MoneyManager::purchaseEvent.add(
-            [this](const std::string& kind, float price) { bought.push_back(kind + " " + std::to_string(int(price))); });
+        ShopFixture::SetUp();
+        placeGameState();
     }
-    void TearDown() override {
-        MoneyManager::purchaseEvent.remove(purchases);
-        CourseFixture::TearDown();
-    }
-
-    Resource* coins = nullptr;
-    std::vector<std::string> bought;
-    engine::ListenerId purchases;
 };
 
 TEST_F(StartMoneyShop, ABuyPaysThePriceRaisesItAndTheNextRunsStartMoney) {

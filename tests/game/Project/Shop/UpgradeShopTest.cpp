@@ -1,12 +1,10 @@
-#include "../CourseFixture.h"
-#include "support/QuietLevelManager.h"
+#include "ShopFixture.h"
 
 #include "Project/Shop/IncomeManager.h"
 #include "Project/Shop/RangeManager.h"
 #include "Project/Shop/RateManager.h"
 #include "Quirn/Contacts/QuirnOnTrigger.h"
 #include "Quirn/Flow/LevelManager.h"
-#include "Quirn/State/Resource.h"
 #include "engine/services/LocalPublishingSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -18,7 +16,6 @@
 namespace {
 
 using Quirn::Common::GameManager;
-using Quirn::Common::Resource;
 
 enum class ShopKind { Income, Range, Rate };
 
@@ -33,19 +30,16 @@ struct ShopWidget {
     engine::Text* price = nullptr;
 };
 
-class UpgradeShop : public CourseFixture {
+class UpgradeShop : public ShopFixture {
 protected:
     void SetUp() override {
-        CourseFixture::SetUp();
+        ShopFixture::SetUp();
         useAds(engine::AdsMode::Watch);
         startGame();
-        purchases = MoneyManager::purchaseEvent.add(
-            [this](const std::string& kind, float price) { bought.push_back(kind + " " + std::to_string(int(price))); });
     }
     void TearDown() override {
-        MoneyManager::purchaseEvent.remove(purchases);
         engine::PublishingSdk::uninstall();
-        CourseFixture::TearDown();
+        ShopFixture::TearDown();
     }
 
     void useAds(engine::AdsMode mode) {
@@ -57,13 +51,8 @@ protected:
 
     // The game state as the boot leaves it: coins from the player file when there is one.
     void startGame() {
-        engine::World::ActivationBatch batch(world);
-        auto& game = engine::GameObject::create("GameManager");
-        coins = &game.addComponent<Resource>();
-        auto& manager = game.addComponent<GameManager>();
-        manager.resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(*coins)};
-        manager.LoadGame();
-        engine::GameObject::create("LevelManager").addComponent<QuietLevelManager>();
+        engine::World::ActivationBatch batch(world); // read before anything starts
+        placeGameState().LoadGame();
     }
 
     // The game closed and opened again: nothing left of the scene, the stores read back from the disk.
@@ -118,10 +107,6 @@ protected:
         engine::destroy(*widget.parent);
         engine::destroy(widget.manager->gameObject());
     }
-
-    Resource* coins = nullptr;
-    std::vector<std::string> bought;
-    engine::ListenerId purchases;
 };
 
 struct KindCase {

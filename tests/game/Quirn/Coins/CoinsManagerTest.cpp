@@ -1,9 +1,9 @@
 #include "Quirn/Coins/CoinsManager.h"
+#include "support/GameHolder.h"
 #include "support/QuietLevelManager.h"
 
 #include "Quirn/State/GameManager.h"
 #include "Quirn/Flow/LevelManager.h"
-#include "Quirn/State/Resource.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ErrorContext.h"
 #include "engine/content/Instantiate.h"
@@ -21,7 +21,6 @@ namespace {
 using Quirn::Common::CoinsManager;
 using Quirn::Common::GameManager;
 using Quirn::Common::LevelManager;
-using Quirn::Common::Resource;
 
 std::shared_ptr<engine::Template> parseTemplate(const std::string& text) {
     engine::ErrorContext errors(engine::ReadMode::Strict, "coins-test.json");
@@ -51,10 +50,7 @@ protected:
         GameManager::instance.reset();
         engine::AssetRegistry::insert("test/framework/coin.json", parseTemplate(R"({ "root": { "name": "Coin" } })"));
         engine::World::ActivationBatch batch(world);
-        auto& game = engine::GameObject::create("GameManager");
-        auto& money = game.addComponent<Resource>();
-        money.totalAmount = 1000;
-        game.addComponent<GameManager>().resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(money)};
+        test_support::createGameManager(world, 1000);
         auto& level = engine::GameObject::create("LevelManager");
         level.setTag("LevelManager");
         levelManager = &level.addComponent<QuietLevelManager>();

@@ -3,14 +3,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/services/Haptics.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,18 +33,13 @@ public:
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-sfx-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
+        gameState.begin("sfx", false);
         engine::Haptics::setDevice(haptics);
         world.addSystem(std::make_unique<engine::AudioSystem>(engine::AudioOutput::Silent));
     }
     void TearDown() override {
         engine::Haptics::setDevice(nullptr);
-        engine::SettingsStore::resetInstance();
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
 
     // A manager with one second-long sound per source and both settings toggles.
@@ -87,7 +79,7 @@ protected:
     }
 
     engine::World world;
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     std::shared_ptr<HapticRecorder> haptics = std::make_shared<HapticRecorder>();
 };
 

@@ -8,9 +8,9 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/World.h"
 #include "engine/services/LocalPublishingSdk.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/content/TextAsset.h"
 #include "engine/ui/Text.h"
+#include "support/FreshGameState.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,7 @@ using Quirn::Common::StartingScreen;
 class LevelFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-flow-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        engine::DataFolder::set(folder);
-        GameManager::instance.reset();
+        gameState.begin("flow", false);
         engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>());
         world = std::make_unique<engine::World>();
         world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
@@ -42,7 +37,7 @@ protected:
     void TearDown() override {
         world.reset();
         engine::PublishingSdk::uninstall();
-        std::filesystem::remove_all(folder);
+        gameState.end();
     }
 
     void runSeconds(double seconds) {
@@ -62,7 +57,7 @@ protected:
                                               Quirn::Common::SaveFileWriter::writePlayer(saved));
     }
 
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
     std::unique_ptr<engine::World> world;
 };
 
@@ -239,7 +234,7 @@ TEST_F(LevelFlow, ASavedSceneThatIsNotALevelStartsTheTutorialAndKeepsTheRest) {
 
 // A player file far too large to read is a damaged one: the boot goes on with a new game.
 TEST_F(LevelFlow, AHugePlayerFileStartsANewGameInsteadOfFreezingTheBoot) {
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(gameState.folder());
     std::ofstream(SaveLoadSystem::PlayerPath()).put('x');
     std::filesystem::resize_file(SaveLoadSystem::PlayerPath(), std::uintmax_t{1} << 40); // sparse
     ASSERT_TRUE(world->loadSceneNow("Boot"));

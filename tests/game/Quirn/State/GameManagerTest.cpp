@@ -2,8 +2,9 @@
 #include "Quirn/State/SaveLoadSystem.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "engine/core/World.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/FileSystem.h"
+#include "support/FreshGameState.h"
+#include "support/GameHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +25,17 @@ using Quirn::Common::SaveLoadSystem;
 class GameState : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("wakefire-gm-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::DataFolder::set(folder);
-        GameManager::instance.reset();
+        gameState.begin("gm");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { gameState.end(); }
 
     // A manager as a boot scene holds it: a money resource set in the editor.
     GameManager& placedManager(float money = 100) {
-        engine::World::ActivationBatch batch(world);
-        auto& object = engine::GameObject::create("GameManager");
-        auto& resource = object.addComponent<Resource>();
-        resource.totalAmount = money;
-        auto& manager = object.addComponent<GameManager>();
-        manager.resources = std::vector<engine::Ref<Resource>>{engine::Ref<Resource>(resource)};
-        return manager;
+        return test_support::createGameManager(world, money);
     }
 
     engine::World world;
-    std::filesystem::path folder;
+    test_support::FreshGameState gameState;
 };
 
 TEST_F(GameState, AFreshInstallStartsTheTutorialAtLevelOne) {
@@ -258,11 +247,11 @@ TEST_F(GameState, ASaveRemovesTemporariesThatInterruptedSavesLeft) {
     const std::string kept[] = {".manager.quirn.tmp-1-0", ".grid.quirn.tmp-" + gonePid + "-0",
                                 ".manager.quirn.tmp-notapid", "manager.quirn.tmp-" + gonePid + "-0"};
     for (const auto& names : {std::span<const std::string>(stale), std::span<const std::string>(kept)})
-        for (const std::string& name : names) std::ofstream(folder / name) << "partial";
+        for (const std::string& name : names) std::ofstream(gameState.folder() / name) << "partial";
 
     placedManager().SaveGame();
-    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(gameState.folder() / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(gameState.folder() / name)) << name;
     EXPECT_TRUE(SaveLoadSystem::LoadPlayer());
 }
 
