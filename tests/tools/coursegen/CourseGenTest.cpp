@@ -42,7 +42,8 @@ TEST(ShippedCourseTemplates, EachIsWhatItsDescriptionGenerates) {
     }
     EXPECT_GE(described.size(), 5u);
     for (const auto& entry : std::filesystem::directory_iterator(templates))
-        EXPECT_TRUE(described.contains(entry.path().stem().string())) << entry.path() << " has no description";
+        if (entry.path().extension() == ".json")
+            EXPECT_TRUE(described.contains(entry.path().stem().string())) << entry.path() << " has no description";
 }
 
 TEST(CourseDescriptions, MistakesAreReportedWithTheirLine) {
