@@ -144,11 +144,13 @@ void World::RoutineScheduler::logError(const Entry& entry, const std::exception_
 }
 
 void World::RoutineScheduler::resume(Phase phase) {
-    const Clock& clock = clock_; // held in a register for the whole pass
+    // The clock and the rare ending of a routine whose host is gone are written so that the loop keeps
+    // the clock in a register: a pass looks at every routine, twice a frame and once a physics step.
+    const Clock& clock = clock_;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i].get();
-        if (!entry->host) {
+        if (!entry->host) [[unlikely]] {
             finish(*entry);
             continue;
         }
