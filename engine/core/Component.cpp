@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldState.h"
 
 #include <cxxabi.h>
 
@@ -25,9 +26,9 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!created_ || destroyQueued_ || !gameObject_->activeInHierarchy()) return;
     if (enabled)
-        world().activateComponent(*this);
+        world().state().activateComponent(*this);
     else
-        world().deactivateComponent(*this);
+        world().state().deactivateComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && enableCalled_ && gameObject_->activeInHierarchy(); }
@@ -37,12 +38,12 @@ RoutineHandle Component::startRoutine(Routine routine) {
         log::warn("Routine not started: '{}' is inactive", gameObject_->name());
         return {};
     }
-    return world().startRoutine(*this, std::move(routine));
+    return world().state().routines.start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { world().stopRoutine(handle); }
+void Component::stopRoutine(RoutineHandle handle) { world().state().routines.stop(handle); }
 
-void Component::stopAllRoutines() { world().stopRoutinesOf(*this); }
+void Component::stopAllRoutines() { world().state().routines.stopAllOf(*this); }
 
 RoutineHandle Component::invokeAfter(double seconds, std::function<void()> call) {
     return startRoutine(delayedCall(seconds, std::move(call)));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldState.h"
 
 namespace engine {
 
@@ -87,9 +88,9 @@ void GameObject::runActivationHooks(bool becameActive) {
         Component* component = ref.get();
         if (!component) continue;
         if (becameActive)
-            world_->activateComponent(*component);
+            world_->state().activateComponent(*component);
         else
-            world_->deactivateComponent(*component);
+            world_->state().deactivateComponent(*component);
     }
     std::vector<Ref<GameObject>> children;
     for (Transform* child : transform_->children()) children.emplace_back(child->gameObject());
@@ -105,21 +106,21 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
     components_.push_back(std::move(component));
-    world_->componentAttached(added);
+    world_->state().componentAttached(added);
     return added;
 }
 
-void destroy(GameObject& object) { object.world().queueDestroy(object); }
+void destroy(GameObject& object) { object.world().state().removals.add(object); }
 
 void destroy(GameObject* object) {
     if (object) destroy(*object);
 }
 
-void destroy(Component& component) { component.world().queueDestroy(component); }
+void destroy(Component& component) { component.world().state().removals.add(component); }
 
-void destroyImmediate(GameObject& object) { object.world().destroyNow(object); }
+void destroyImmediate(GameObject& object) { object.world().state().destroyNow(object); }
 
-void destroyImmediate(Component& component) { component.world().destroyNow(component); }
+void destroyImmediate(Component& component) { component.world().state().destroyNow(component); }
 
 void keepAcrossSceneLoads(GameObject& object) {
     // Only roots survive a load: a child leaves its parent (keeping its world pose) rather than keeping

@@ -146,8 +146,8 @@ template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = fals
 namespace engine {
 
 template <class V> void World::visitObjects(bool includeInactive, V&& visitor) const {
-    const std::vector<GameObject*> roots = roots_;
-    for (GameObject* root : roots) {
+    const std::vector<GameObject*> snapshot = roots();
+    for (GameObject* root : snapshot) {
         if (root->isDestroyQueued()) continue;
         if (!root->visitHierarchy(includeInactive, [&](const GameObject& object) {
                 return object.isDestroyQueued() || visitor(object);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldState.h"
 
 #include <algorithm>
 
@@ -122,7 +123,7 @@ void Transform::removeFromParent() {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
     } else {
-        world().removeRoot(gameObject());
+        world().state().removeRoot(gameObject());
     }
 }
 
@@ -141,7 +142,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent)
         parent->children_.push_back(this);
     else
-        world().addRoot(gameObject());
+        world().state().addRoot(gameObject());
 
     if (worldPositionStays) {
         localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;

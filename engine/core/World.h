@@ -1,15 +1,13 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Random.h"
-#include "engine/core/Routine.h"
 
-#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -84,9 +82,9 @@ public:
     const Clock& clock() const { return clock_; }
 
     GameObject& createObject(std::string name);
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const;
     template <class V> void visitObjects(bool includeInactive, V&& visitor) const;
-    std::size_t objectCount() const { return owned_.size(); }
+    std::size_t objectCount() const;
 
     template <class T> T& addSystem(std::unique_ptr<T> system) {
         T& added = *system;
@@ -113,33 +111,33 @@ public:
     };
 
     // Scenes.
-    void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
-    SceneSource* sceneSource() const { return sceneSource_.get(); }
+    void setSceneSource(std::shared_ptr<SceneSource> source);
+    SceneSource* sceneSource() const;
     bool sceneExists(std::string_view name) const;
     void loadScene(std::string_view name);
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string_view name);
-    const std::string& activeSceneName() const { return activeScene_; }
+    const std::string& activeSceneName() const;
     // Loads a scene now, outside the frame (start-up and tests).
     bool loadSceneNow(std::string_view name);
     // Where a failed scene switch leads instead (the app names the game's first level), so that a
     // broken or missing scene never strands the player. Empty: a failed switch changes nothing.
-    void setFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
+    void setFallbackScene(std::string name);
     // Scene switches that failed since the world was made (each one logged); a headless run that
     // had one has failed.
-    int failedSceneSwitches() const { return failedSceneSwitches_; }
+    int failedSceneSwitches() const;
     Event<const std::string&> sceneActivated;
 
     Rng& random() { return random_; }
 
     // Moves on each component attached to any object of this world (lets engine modules cache what
     // they learn from an object's components).
-    std::uint64_t componentAttachCount() const { return componentAttachCount_; }
+    std::uint64_t componentAttachCount() const;
 
     std::size_t runningRoutineCount() const;
 
 private:
-    // What objects, components and transforms tell their world; nothing else calls these (use
-    // destroy()/destroyImmediate(), Component::startRoutine and the like).
+    // What objects, components and transforms tell their world goes through its state; nothing else
+    // reaches it (use destroy()/destroyImmediate(), Component::startRoutine and the like).
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -147,75 +145,21 @@ private:
     friend void destroy(Component& component);
     friend void destroyImmediate(GameObject& object);
     friend void destroyImmediate(Component& component);
-    void componentAttached(Component& component);
-    void activateComponent(Component& component);
-    void deactivateComponent(Component& component);
-    void queueStart(Component& component);
-    void queueDestroy(GameObject& object);
-    void queueDestroy(Component& component);
-    void destroyNow(GameObject& object);
-    void destroyNow(Component& component);
-    void addRoot(GameObject& object);
-    void removeRoot(GameObject& object);
-    RoutineHandle startRoutine(Component& host, Routine routine);
-    void stopRoutine(RoutineHandle handle);
-    void stopRoutinesOf(const Component& host);
 
-    struct RoutineEntry;
-    enum class WaitPhase { Frame, PhysicsStep, EndOfFrame, Done };
+    // The frame loop's internals, each in engine/core/detail/, which only engine/core's sources include.
+    class State;
+    class FrameHookLists;
+    class StartQueue;
+    class RemovalQueue;
+    class RoutineScheduler;
+    class SceneSwitcher;
 
-    void advanceTime(double realDeltaSeconds);
-    void runStarts();
-    void runPhysicsSteps();
-    void callEach(FrameHook hook, const char* what);
-    void resumeRoutines(WaitPhase phase);
-    void resume(RoutineEntry& entry);
-    void scheduleWait(RoutineEntry& entry);
-    bool ready(RoutineEntry& entry, WaitPhase phase);
-    bool conditionHolds(RoutineEntry& entry);
-    void logRoutineError(const RoutineEntry& entry, const std::exception_ptr& error) const;
-    void finish(RoutineEntry& entry);
-    void destroyFrames(RoutineEntry& entry);
-    void compactRoutines();
-    void switchSceneIfAllowed();
-    bool activateScene(const std::string& name);
-    bool activateCheckedScene(const std::string& name);
-    // Logs the failure and tries the fallback scene.
-    bool recoverFromFailedSwitch(const std::string& name);
-    void destroyQueued();
-    void unloadSceneObjects();
-    void flushActivationBatch();
-    void compactHookLists();
-    void forgetComponent(Component& component);
-    void callOnDestroy(Component& component);
-    template <class F> void forEachSystem(F&& call);
+    State& state() { return *state_; }
 
     Clock clock_;
     Rng random_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
-    std::vector<GameObject*> roots_;
-    // Per frame hook, the created components that may use it, in creation order; null once removed or
-    // once the component showed it leaves the hook as it is.
-    std::array<std::vector<Component*>, kFrameHookCount> hookLists_;
-    bool hookListsHaveGaps_ = false;
-    std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Component>> batchQueue_;
-    int openBatches_ = 0;
-    std::uint64_t componentAttachCount_ = 0;
-    std::vector<Ref<GameObject>> destroyObjects_;
-    std::vector<Ref<Component>> destroyComponents_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::uint64_t lastRoutineId_ = 0;
-    long endOfFramePass_ = 0;
-    long physicsStepCount_ = 0;
-    bool resumingRoutines_ = false;
-    std::shared_ptr<SceneSource> sceneSource_;
-    std::string fallbackScene_;
-    int failedSceneSwitches_ = 0;
-    std::shared_ptr<SceneLoadOperation> pendingScene_;
-    std::string activeScene_;
-    World* previous_ = nullptr;
+    std::unique_ptr<State> state_;
 };
 
 // A scene being loaded in the background; it becomes active once allowed and loaded.
