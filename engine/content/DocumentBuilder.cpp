@@ -155,6 +155,11 @@ bool DocumentBuilder::addComponent(GameObject& object, const ComponentSpec& node
             return false;
         }
     }
+    // Rules between fields hold for the values the component ends with, "set" ones included.
+    if (!node.type->description().checkObject(described, errors_)) {
+        pending_.clear();
+        return false;
+    }
     made->setEnabled(node.enabled);
     object.addComponent(std::move(made));
     return true;

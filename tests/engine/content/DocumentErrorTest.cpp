@@ -93,6 +93,20 @@ const BadDocument kBadDocuments[] = {
     {"zero scale", R"({"objects":[{"name":"A","scale":[1,0,1]}]})",
      "object 'A', field 'scale': a scale of 0 on any axis cannot be undone; hide the object instead"},
     {"negative layer", R"({"objects":[{"name":"A","layer":-1}]})", "object 'A', field 'layer': a layer is 0-31, got -1"},
+    {"vector axis at an excluded minimum", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","extent":[1,0,1]}]}]})",
+     "object 'A', component TestProbe, field 'extent': expected values above 0"},
+    {"list shorter than its count", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","picks":[]}]}]})",
+     "object 'A', component TestProbe, field 'picks': expected from 1 to 3 entries, got 0"},
+    {"list longer than its count", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","picks":[1,2,3,4]}]}]})",
+     "object 'A', component TestProbe, field 'picks': expected from 1 to 3 entries, got 4"},
+    {"fields that break a rule between them",
+     R"({"objects":[{"name":"A","components":[{"type":"TestProbe","low":5,"high":2}]}]})",
+     "object 'A', component TestProbe, field 'high': must not be below low"},
+    {"a base type's rule", R"({"objects":[{"name":"A","components":[{"type":"TestLoudProbe","low":1}]}]})",
+     "object 'A', component TestLoudProbe, field 'high': must not be below low"},
+    {"a set value that breaks a rule",
+     R"({"objects":[{"template":"@templates/test/pair.json","set":{"Left/TestProbe.low":3}}]})",
+     "template '@templates/test/pair.json', object 'Pair/Left', component TestProbe, field 'high': must not be below low"},
 };
 
 class DocumentErrors : public ::testing::TestWithParam<BadDocument> {};
