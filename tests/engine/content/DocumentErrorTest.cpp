@@ -93,6 +93,8 @@ const BadDocument kBadDocuments[] = {
     {"zero scale", R"({"objects":[{"name":"A","scale":[1,0,1]}]})",
      "object 'A', field 'scale': a scale of 0 on any axis cannot be undone; hide the object instead"},
     {"negative layer", R"({"objects":[{"name":"A","layer":-1}]})", "object 'A', field 'layer': a layer is 0-31, got -1"},
+    {"negative scale", R"({"objects":[{"name":"A","scale":[1,-2,1]}]})",
+     "object 'A', field 'scale': a scale is positive on every axis; a negative one would mirror the object"},
     {"vector axis at an excluded minimum", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","extent":[1,0,1]}]}]})",
      "object 'A', component TestProbe, field 'extent': expected values above 0"},
     {"list shorter than its count", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","picks":[]}]}]})",
