@@ -149,6 +149,32 @@ TEST(DocumentErrorsText, TemplateChainsPastTheDepthLimitAreRefusedWithOneMessage
     for (int i = 0; i < kChain; ++i) engine::AssetRegistry::release("templates/test/chain" + std::to_string(i) + ".json");
 }
 
+TEST(DocumentErrorsText, TemplatesThatFanOutPastTheObjectBoundAreRefusedNamingTheChain) {
+    // Each of eight templates places the next ten times: ten million objects if nothing stopped it.
+    constexpr int kLevels = 8;
+    for (int i = 0; i < kLevels; ++i) {
+        std::string children;
+        for (int child = 0; i + 1 < kLevels && child < 10; ++child)
+            children += std::string(child ? "," : "") + R"({"template":"@templates/test/fan)" + std::to_string(i + 1) + R"(.json"})";
+        engine::ErrorContext errors(engine::ReadMode::Strict, "fan");
+        auto made = engine::Template::parse(R"({"root":{"name":"Fan","children":[)" + children + "]}}", errors);
+        ASSERT_TRUE(made) << errors.message();
+        engine::AssetRegistry::insert<engine::Template>("templates/test/fan" + std::to_string(i) + ".json", made);
+    }
+    engine::World world;
+    const auto result = contenttest::buildSceneText(world, R"({"objects":[{"template":"@templates/test/fan0.json"}]})");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.starts_with("content/scenes/Bad.scene.json: template '@templates/test/fan0.json'"))
+        << result.message;
+    EXPECT_NE(result.message.find("one load may create at most 20000 objects; the templates placing the next one: "
+                                  "@templates/test/fan0.json > @templates/test/fan1.json > @templates/test/fan2.json > "
+                                  "@templates/test/fan3.json > @templates/test/fan4.json"),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(world.objectCount(), 0u);
+    for (int i = 0; i < kLevels; ++i) engine::AssetRegistry::release("templates/test/fan" + std::to_string(i) + ".json");
+}
+
 TEST(DocumentErrorsText, MalformedJsonNamesItsPlace) {
     engine::World world;
     const auto result = contenttest::buildSceneText(world, "{\"objects\": [ {\"name\": } ] }");
