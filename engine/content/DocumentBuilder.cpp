@@ -40,6 +40,7 @@ void DocumentBuilder::defer(std::string id, Assign assign, std::string location)
 
 GameObject* DocumentBuilder::buildObject(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement) {
     if (node.isInstance()) return buildInstance(node, parent, table, placement);
+    if (!underObjectBound()) return nullptr;
 
     GameObject& object = createObject(node, parent, placement);
     if (!node.id.empty()) table.objects[node.id] = &object;
@@ -100,6 +101,16 @@ GameObject* DocumentBuilder::buildInstance(const ObjectSpec& node, Transform* pa
     return root;
 }
 
+bool DocumentBuilder::underObjectBound() {
+    if (created_.size() < kMaxObjectsPerLoad) return true;
+    std::string chain;
+    for (const std::string& path : templateStack_)
+        if (!path.empty()) chain += (chain.empty() ? "@" : " > @") + path;
+    errors_.fail(fmt::format("one load may create at most {} objects; the templates placing the next one: {}",
+                             kMaxObjectsPerLoad, chain.empty() ? "none" : chain));
+    return false;
+}
+
 GameObject& DocumentBuilder::createObject(const ObjectSpec& node, Transform* parent, const Placement& placement) {
     GameObject& object = world_.createObject(placement.name.empty() ? node.name : placement.name);
     created_.emplace_back(object);
@@ -154,6 +165,11 @@ bool DocumentBuilder::addComponent(GameObject& object, const ComponentSpec& node
             pending_.clear(); // some point into the component about to go
             return false;
         }
+    }
+    // Rules between fields hold for the values the component ends with, "set" ones included.
+    if (!node.type->description().checkObject(described, errors_)) {
+        pending_.clear();
+        return false;
     }
     made->setEnabled(node.enabled);
     object.addComponent(std::move(made));

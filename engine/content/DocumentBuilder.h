@@ -23,6 +23,10 @@ class World;
 
 class DocumentBuilder : public ReferenceResolver {
 public:
+    // Templates placing templates multiply: a few small files could ask for millions of objects. One
+    // load stops here, some thirty times the largest shipped scene (under 700), long before memory runs out.
+    static constexpr std::size_t kMaxObjectsPerLoad = 20'000;
+
     DocumentBuilder(World& world, ErrorContext& errors);
     ~DocumentBuilder() override; // removes what it built unless finish() succeeded
     DocumentBuilder(const DocumentBuilder&) = delete;
@@ -78,6 +82,8 @@ private:
     std::vector<Setting> settingsFor(const ComponentSpec& node, Component& component, IdTable& table);
     bool checkOverridesUsed(const OverrideScope& scope, const std::string& templatePath);
     std::string pathFrom(std::size_t depth) const;
+    // False (with the error) once this load has made as many objects as it may.
+    bool underObjectBound();
     void rollback();
 
     World& world_;

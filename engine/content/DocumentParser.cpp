@@ -175,6 +175,9 @@ bool DocumentParser::parseCommon(const JsonValue& json, ObjectSpec& out) {
         // A zero axis flattens the object for good: its world-to-local matrix has no inverse.
         if (out.scale->x == 0.0f || out.scale->y == 0.0f || out.scale->z == 0.0f)
             return errors_.fail("a scale of 0 on any axis cannot be undone; hide the object instead");
+        // Mirrored, the faces turn inside out (and are culled), and colliders ignore the sign.
+        if (out.scale->x < 0.0f || out.scale->y < 0.0f || out.scale->z < 0.0f)
+            return errors_.fail("a scale is positive on every axis; a negative one would mirror the object");
     }
     return true;
 }

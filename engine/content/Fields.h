@@ -5,6 +5,10 @@
 //       f.field("money", &Gate::money);
 //       f.method("Open", &Gate::Open);            // content-callable, at most one parameter
 //   }
+// A field may carry the values it accepts (Range.h, Count.h), and check() states a rule between
+// fields; content that breaks either is refused with the file and field named.
+#include "engine/content/Count.h"
+#include "engine/content/Range.h"
 #include "engine/content/TypeDescription.h"
 #include "engine/content/ValueCodec.h"
 
@@ -18,18 +22,15 @@
 
 namespace engine {
 
-// The values a numeric field accepts, both ends included. A field declared with one refuses anything
-// outside it with the usual message: f.field("fontSize", &Text::fontSize, Range{1, 1000}).
-struct Range {
-    double min;
-    double max;
-};
-
 namespace detail {
 
 template <class V> bool outsideRange(const V& value, const Range& range) {
     if constexpr (std::is_arithmetic_v<V>) {
-        return static_cast<double>(value) < range.min || static_cast<double>(value) > range.max;
+        return !range.holds(static_cast<double>(value));
+    } else if constexpr (requires { typename V::value_type; V::length(); }) {
+        for (glm::length_t i = 0; i < V::length(); ++i)
+            if (outsideRange(value[i], range)) return true;
+        return false;
     } else {
         for (const auto& element : value)
             if (outsideRange(element, range)) return true;
@@ -70,7 +71,7 @@ public:
         return *this;
     }
 
-    // A numeric member (or a list of them) that must lie within `range`.
+    // A numeric member (or a vector or list of numbers) that must lie within `range`.
     template <class C, class V>
         requires std::is_base_of_v<C, T> && (std::is_arithmetic_v<V> || std::is_arithmetic_v<typename V::value_type>)
     Fields& field(std::string name, V C::*member, Range range) {
@@ -80,9 +81,29 @@ public:
             [member, range](void* object, const JsonValue& json, ReadContext& context) {
                 V value = static_cast<T*>(object)->*member;
                 if (!readValue(json, value, context)) return false;
-                if (detail::outsideRange(value, range))
-                    return context.errors.fail(fmt::format("expected values from {} to {}", range.min, range.max));
+                if (detail::outsideRange(value, range)) return context.errors.fail("expected " + range.expected());
                 static_cast<T*>(object)->*member = std::move(value);
+                return true;
+            },
+            [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
+            [member](const void* from, void* to, CopyContext& context) {
+                copyValue(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
+            }));
+        return *this;
+    }
+
+    // A list member whose length must lie within `count`. Read in place, so references into its
+    // elements settle where they stay; a refused list fails the whole read anyway.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T> && requires(const V& list) { list.size(); }
+    Fields& field(std::string name, V C::*member, Count count) {
+        static_assert(Encodable<V>, "this field type has no content codec");
+        description_.addField(FieldAccess(
+            std::move(name),
+            [member, count](void* object, const JsonValue& json, ReadContext& context) {
+                V& list = static_cast<T*>(object)->*member;
+                if (!readValue(json, list, context)) return false;
+                if (!count.holds(list.size())) return context.errors.fail(count.refusal(list.size()));
                 return true;
             },
             [member](const void* object, JsonWriter& out) { writeValue(out, static_cast<const T*>(object)->*member); },
@@ -111,6 +132,39 @@ public:
             [getter, setter](const void* from, void* to, CopyContext&) {
                 std::invoke(setter, *static_cast<T*>(to), Value(std::invoke(getter, *static_cast<const T*>(from))));
             }));
+        return *this;
+    }
+
+    // The same, for a numeric value (or a vector of numbers) that must lie within `range`.
+    template <class Getter, class Setter> Fields& property(std::string name, Getter getter, Setter setter, Range range) {
+        using Value = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+        static_assert(Encodable<Value>, "this property type has no content codec");
+        description_.addField(FieldAccess(
+            std::move(name),
+            [getter, setter, range](void* object, const JsonValue& json, ReadContext& context) {
+                Value value(std::invoke(getter, *static_cast<const T*>(object)));
+                if (!readValue(json, value, context)) return false;
+                if (detail::outsideRange(value, range)) return context.errors.fail("expected " + range.expected());
+                std::invoke(setter, *static_cast<T*>(object), value);
+                return true;
+            },
+            [getter](const void* object, JsonWriter& out) {
+                writeValue(out, Value(std::invoke(getter, *static_cast<const T*>(object))));
+            },
+            [getter, setter](const void* from, void* to, CopyContext&) {
+                std::invoke(setter, *static_cast<T*>(to), Value(std::invoke(getter, *static_cast<const T*>(from))));
+            }));
+        return *this;
+    }
+
+    // A rule between fields, checked once all of them are read; when `rule` is false the read fails
+    // with `reason` at `field`.
+    template <class Rule>
+        requires std::is_invocable_r_v<bool, Rule, const T&>
+    Fields& check(std::string field, std::string reason, Rule rule) {
+        description_.addCheck(ObjectCheck(std::move(field), std::move(reason), [rule = std::move(rule)](const void* object) {
+            return std::invoke(rule, *static_cast<const T*>(object));
+        }));
         return *this;
     }
 
@@ -155,6 +209,7 @@ public:
         const TypeDescription& inherited = descriptionOf<B>();
         for (const FieldAccess& field : inherited.fields()) description_.addField(field.rebased(&toBase<B>));
         for (const MethodAccess& method : inherited.methods()) description_.addMethod(method.rebased(&toBase<B>));
+        for (const ObjectCheck& check : inherited.checks()) description_.addCheck(check.rebased(&toBase<B>));
         return *this;
     }
 

@@ -16,6 +16,8 @@ void TypeDescription::addMethod(MethodAccess method) {
     else methods_.push_back(std::move(method));
 }
 
+void TypeDescription::addCheck(ObjectCheck check) { checks_.push_back(std::move(check)); }
+
 const FieldAccess* TypeDescription::findField(std::string_view name) const {
     const auto found = std::find_if(fields_.begin(), fields_.end(), [&](const FieldAccess& each) { return each.name() == name; });
     return found == fields_.end() ? nullptr : &*found;
@@ -37,6 +39,12 @@ bool TypeDescription::readObject(void* object, const JsonValue& json, ReadContex
         const auto scope = context.errors.field(key);
         if (!field->read(object, value, context)) return false;
     }
+    return checkObject(object, context.errors);
+}
+
+bool TypeDescription::checkObject(const void* object, ErrorContext& errors) const {
+    for (const ObjectCheck& check : checks_)
+        if (!check.check(object, errors)) return false;
     return true;
 }
 

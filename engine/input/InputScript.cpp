@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace engine {
 namespace {
@@ -26,11 +27,24 @@ std::optional<int> wholeNumber(std::string_view word) {
     return value;
 }
 
+// A touch more than a screen's size beyond an edge means nothing, and a far larger one overflows
+// once it is scaled to pixels or moved through the game (a boat at NaN).
+constexpr int kLowestPercent = -100;
+constexpr int kHighestPercent = 200;
+constexpr int kFarthestPixels = 100000;
+
+std::string coordinateRule() {
+    return "pixels up to " + std::to_string(kFarthestPixels) + " either way, or percentages from " +
+           std::to_string(kLowestPercent) + "% to " + std::to_string(kHighestPercent) + "%";
+}
+
 bool parseCoordinate(std::string_view word, float& value, bool& relative) {
     relative = !word.empty() && word.back() == '%';
     if (relative) word.remove_suffix(1);
     const std::optional<double> number = finiteNumber(word);
-    if (!number || !std::isfinite(static_cast<float>(*number))) return false;
+    if (!number) return false;
+    if (relative ? *number < kLowestPercent || *number > kHighestPercent : std::abs(*number) > kFarthestPixels)
+        return false;
     value = static_cast<float>(relative ? *number / 100.0 : *number);
     return true;
 }
@@ -73,7 +87,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         if (!hasPosition && step.action != Action::Up) return fail("missing position");
         if (hasPosition && (!parseCoordinate(xWord, step.position.x, step.relativeX) ||
                             !parseCoordinate(yWord, step.position.y, step.relativeY)))
-            return fail("bad position '" + xWord + " " + yWord + "' (finite pixels or percentages)");
+            return fail("bad position '" + xWord + " " + yWord + "' (" + coordinateRule() + ")");
         if (words >> extraWord) return fail("unexpected '" + extraWord + "' after the step");
         if (!hasPosition) step.relativeX = step.relativeY = false, step.position = glm::vec2(-1.0f);
         script.steps_.push_back(step);

@@ -43,7 +43,7 @@ void describeType(Fields<Collider>& f) {
 void describeType(Fields<BoxCollider>& f) {
     f.base<Collider>();
     f.property("center", &BoxCollider::center, &BoxCollider::setCenter);
-    f.property("size", &BoxCollider::size, &BoxCollider::setSize);
+    f.property("size", &BoxCollider::size, &BoxCollider::setSize, Range::above(0));
 }
 
 void describeType(Fields<SphereCollider>& f) {
@@ -71,7 +71,7 @@ void describeType(Fields<Collider2D>& f) {
 
 void describeType(Fields<BoxCollider2D>& f) {
     f.base<Collider2D>();
-    f.property("size", &BoxCollider2D::size, &BoxCollider2D::setSize);
+    f.property("size", &BoxCollider2D::size, &BoxCollider2D::setSize, Range::above(0));
 }
 
 void describeType(Fields<CircleCollider2D>& f) {

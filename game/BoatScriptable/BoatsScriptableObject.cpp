@@ -5,8 +5,8 @@
 #include "engine/render/Sprite.h"
 
 void BoatsScriptableObject::Boat::describe(engine::Fields<Boat>& f) {
-    f.field("levelEndShootCoolDown", &Boat::levelEndShootCoolDown);
-    f.field("health", &Boat::health);
+    f.field("levelEndShootCoolDown", &Boat::levelEndShootCoolDown, engine::Range::atLeast(0));
+    f.field("health", &Boat::health, engine::Range::above(0));
     f.field("power", &Boat::power);
     f.field("minMoney", &Boat::minMoney);
     f.field("maxMoney", &Boat::maxMoney);
@@ -20,13 +20,14 @@ void BoatsScriptableObject::Boat::describe(engine::Fields<Boat>& f) {
     f.field("sprite", &Boat::sprite);
     f.field("boatSprite", &Boat::boatSprite);
     f.field("boatName", &Boat::boatName);
-    f.field("runnerShootingCooldown", &Boat::runnerShootingCooldown);
+    f.field("runnerShootingCooldown", &Boat::runnerShootingCooldown, engine::Range::atLeast(0));
     f.field("runnerShootingDamage", &Boat::runnerShootingDamage);
-    f.field("runnerProjectileLifeTime", &Boat::runnerProjectileLifeTime);
+    f.field("runnerProjectileLifeTime", &Boat::runnerProjectileLifeTime, engine::Range::atLeast(0));
+    f.check("maxMoney", "must not be below minMoney", [](const Boat& boat) { return boat.maxMoney >= boat.minMoney; });
 }
 
 void BoatsScriptableObject::describe(engine::Fields<BoatsScriptableObject>& f) {
-    f.field("boats", &BoatsScriptableObject::boats);
+    f.field("boats", &BoatsScriptableObject::boats, engine::Count{1});
 }
 
 static const bool boatTableRegistered = registerConfigAsset<BoatsScriptableObject>();

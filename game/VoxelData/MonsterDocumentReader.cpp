@@ -81,6 +81,7 @@ public:
                 }
                 restarted = restarted || seenList_;
                 seenList_ = true;
+                chunks_ = voxels_ = 0;
                 const char first = peek();
                 if (first == 'n') {
                     readNull();
@@ -95,9 +96,11 @@ public:
             case State::InList: {
                 chunk = MonsterDataVoxel{};
                 const char c = peek();
+                const char* start = p_;
                 if (c == 'n') readNull();
                 else if (c != '{') fail(p_, "expected an object");
                 else readChunk(chunk);
+                countChunk(start, chunk);
                 const char next = peek();
                 ++p_;
                 if (next == ']') state_ = State::AfterValue;
@@ -139,6 +142,16 @@ private:
         state_ = State::Done;
         if (!onlySpaceLeft()) fail(p_, "unexpected text after the document");
         return false;
+    }
+
+    void countChunk(const char* start, const MonsterDataVoxel& chunk) {
+        voxels_ += chunk.voxelData.size();
+        if (++chunks_ > MonsterDocumentReader::kMaxChunks)
+            fail(start, "more than " + std::to_string(MonsterDocumentReader::kMaxChunks) +
+                            " chunks, more than the game builds into one monster");
+        if (voxels_ > MonsterDocumentReader::kMaxVoxels)
+            fail(start, "more than " + std::to_string(MonsterDocumentReader::kMaxVoxels) +
+                            " voxels, more than the game builds into one monster");
     }
 
     [[noreturn]] void fail(const char* at, std::string message) const {
@@ -524,6 +537,9 @@ private:
     const char* end_;
     State state_ = State::Start;
     bool seenList_ = false;
+    // In the chunk list being read (a repeated list starts them over).
+    std::size_t chunks_ = 0;
+    std::size_t voxels_ = 0;
 };
 
 } // namespace

@@ -20,6 +20,14 @@ public:
     // Far above any monster (a 100k-voxel document is under 10 MB); a file past it is damaged and
     // is never read into memory.
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+    // What the game builds into one monster within its frame budget. A chunk is an object with a
+    // collider and a fracture piece, so chunks cost the frames of the build and of the collapse (a
+    // document of 100k one-voxel chunks took minutes); voxels are built a slice a frame. At these
+    // bounds (some five and eight times the largest shipped monster: under 900 chunks, 12k voxels) the
+    // build's frames stay under 5 ms and the fight's near 20 ms at worst. Past either, the document
+    // is refused.
+    static constexpr std::size_t kMaxChunks = 4096;
+    static constexpr std::size_t kMaxVoxels = 100'000;
 
     // Empty or whitespace-only text is no document: nullopt with an empty error. Anything else that
     // is not a document: nullopt and the first error with its byte offset.

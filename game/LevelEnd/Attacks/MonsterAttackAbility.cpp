@@ -13,7 +13,7 @@ ENGINE_COMPONENT(MonsterAttackAbility, "MonsterAttackAbility");
 
 void MonsterAttackAbility::describe(engine::Fields<MonsterAttackAbility>& f) {
     f.field("projectile", &MonsterAttackAbility::projectile);
-    f.field("shootDelay", &MonsterAttackAbility::shootDelay);
+    f.field("shootDelay", &MonsterAttackAbility::shootDelay, engine::Range::atLeast(0));
     f.field("attackEffectBefore", &MonsterAttackAbility::attackEffectBefore);
     f.field("attackEffectAfter", &MonsterAttackAbility::attackEffectAfter);
     f.field("attackSound", &MonsterAttackAbility::attackSound);

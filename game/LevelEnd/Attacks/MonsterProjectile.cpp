@@ -29,7 +29,7 @@ void MonsterProjectile::describe(engine::Fields<MonsterProjectile>& f) {
     f.field("_maxTimePrediction", &MonsterProjectile::_maxTimePrediction);
     f.field("_deviationAmount", &MonsterProjectile::_deviationAmount);
     f.field("_deviationSpeed", &MonsterProjectile::_deviationSpeed);
-    f.field("lifeTime", &MonsterProjectile::lifeTime);
+    f.field("lifeTime", &MonsterProjectile::lifeTime, engine::Range::atLeast(0));
     f.field("strikeRadius", &MonsterProjectile::strikeRadius);
 }
 

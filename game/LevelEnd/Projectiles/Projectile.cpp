@@ -19,7 +19,7 @@ ENGINE_COMPONENT(Projectile, "Projectile");
 
 void Projectile::describe(engine::Fields<Projectile>& f) {
     f.base<Quirn::Common::QuirnOnTrigger>();
-    f.field("lifetime", &Projectile::lifetime);
+    f.field("lifetime", &Projectile::lifetime, engine::Range::atLeast(0));
     f.field("aoe", &Projectile::aoe);
     f.field("chunkAoe", &Projectile::chunkAoe);
     f.field("waterLevel", &Projectile::waterLevel);

@@ -17,7 +17,7 @@
 ENGINE_COMPONENT(SniperController, "SniperController");
 
 void SniperController::describe(engine::Fields<SniperController>& f) {
-    f.field("cooldown", &SniperController::cooldown);
+    f.field("cooldown", &SniperController::cooldown, engine::Range::atLeast(0));
     f.field("chunkAoeMultiplier", &SniperController::chunkAoeMultiplier);
     f.field("sniperFOV", &SniperController::sniperFOV);
     f.field("rotationSpeed", &SniperController::rotationSpeed);

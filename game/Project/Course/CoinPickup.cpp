@@ -9,7 +9,7 @@
 ENGINE_COMPONENT(CoinPickup, "CoinPickup");
 
 void CoinPickup::describe(engine::Fields<CoinPickup>& fields) {
-    fields.field("coins", &CoinPickup::coins);
+    fields.field("coins", &CoinPickup::coins, engine::Range::atLeast(0));
     fields.field("model", &CoinPickup::model);
     fields.field("spinPhasePerUnit", &CoinPickup::spinPhasePerUnit);
     fields.method("Collect", &CoinPickup::Collect);

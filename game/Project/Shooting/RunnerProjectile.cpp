@@ -14,7 +14,7 @@ ENGINE_COMPONENT(RunnerProjectile, "RunnerProjectile");
 
 void RunnerProjectile::describe(engine::Fields<RunnerProjectile>& f) {
     f.base<Quirn::Common::QuirnOnTrigger>();
-    f.field("lifetime", &RunnerProjectile::lifetime);
+    f.field("lifetime", &RunnerProjectile::lifetime, engine::Range::atLeast(0));
     f.field("damage", &RunnerProjectile::damage);
     f.field("speed", &RunnerProjectile::speed);
     f.field("model", &RunnerProjectile::model);

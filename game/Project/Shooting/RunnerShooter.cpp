@@ -19,11 +19,11 @@ ENGINE_COMPONENT(RunnerShooter, "RunnerShooter");
 
 void RunnerShooter::describe(engine::Fields<RunnerShooter>& f) {
     f.field("projectile", &RunnerShooter::projectile);
-    f.field("shootCooldown", &RunnerShooter::shootCooldown);
+    f.field("shootCooldown", &RunnerShooter::shootCooldown, engine::Range::atLeast(0));
     f.field("muzzleFlash", &RunnerShooter::muzzleFlash);
     f.field("shootSound", &RunnerShooter::shootSound);
     f.field("_damage", &RunnerShooter::_damage);
-    f.field("_projectileLifeTime", &RunnerShooter::_projectileLifeTime);
+    f.field("_projectileLifeTime", &RunnerShooter::_projectileLifeTime, engine::Range::atLeast(0));
     f.method("StartShooting", static_cast<void (RunnerShooter::*)(bool)>(&RunnerShooter::StartShooting));
     f.method("DoubleShoot", &RunnerShooter::DoubleShoot);
     f.method("TripleShoot", &RunnerShooter::TripleShoot);

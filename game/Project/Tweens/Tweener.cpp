@@ -30,7 +30,7 @@ void Tweener::describe(engine::Fields<Tweener>& f) {
     f.field("text", &Tweener::text);
     f.field("textUI", &Tweener::textUI);
     f.field("punchLoop", &Tweener::punchLoop);
-    f.field("rotateDuration", &Tweener::rotateDuration);
+    f.field("rotateDuration", &Tweener::rotateDuration, engine::Range::above(0));
     f.field("showAfterDelay", &Tweener::showAfterDelay);
     f.field("delayTime", &Tweener::delayTime);
     f.field("delayedComponents", &Tweener::delayedComponents);

@@ -48,6 +48,9 @@ engine::Routine StartingScreen::Boot() {
                           game.firstLevel);
         scene = game.firstLevel;
         game.currentLevel = scene;
+    } else if (scene == mappedLevelScene) {
+        scene = mapperScene;
+        game.currentLevel = scene;
     }
     auto operation = world().loadSceneAsync(scene);
     operation->allowSceneActivation = false;

@@ -24,6 +24,10 @@ public:
     static constexpr std::array<std::string_view, 3> levelScenes = {"VoxelLoaderNewRunnerTutorial",
                                                                     "TransitionSceneCube", "VoxelLoader"};
     static bool IsLevelScene(const std::string& scene);
+    // The regular level takes its course from the level mapper of the transition scene before it: a
+    // save naming the level itself resumes through the mapper, as every save the game writes does.
+    static constexpr std::string_view mappedLevelScene = "VoxelLoader";
+    static constexpr std::string_view mapperScene = "TransitionSceneCube";
 
     static void describe(engine::Fields<StartingScreen>& f);
 

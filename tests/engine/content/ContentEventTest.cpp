@@ -87,7 +87,8 @@ TEST_F(ContentEvents, DumpsShowBindingsAndFields) {
         "fired":[{"target":"#a","component":"TestProbe","method":"SetCount","argument":3}]}]}]})");
     const std::string dump = engine::dumpComponent(*GameObject::find("A")->getComponent<Probe>());
     EXPECT_EQ(dump,
-              R"({"type":"TestLoudProbe","enabled":true,"label":"x","count":0,"speed":1,"percent":0,"layers":[],"other":null,"peer":null,"anchor":null,)"
+              R"({"type":"TestLoudProbe","enabled":true,"label":"x","count":0,"speed":1,"percent":0,"layers":[],)"
+              R"("extent":{"x":1,"y":1,"z":1},"picks":[1],"low":0,"high":0,"other":null,"peer":null,"anchor":null,)"
               R"("group":[],"fired":[{"target":"#A","component":"TestProbe","method":"SetCount","argument":3}],"counted":[],"volume":2})");
 }
 

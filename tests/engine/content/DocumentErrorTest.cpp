@@ -93,6 +93,22 @@ const BadDocument kBadDocuments[] = {
     {"zero scale", R"({"objects":[{"name":"A","scale":[1,0,1]}]})",
      "object 'A', field 'scale': a scale of 0 on any axis cannot be undone; hide the object instead"},
     {"negative layer", R"({"objects":[{"name":"A","layer":-1}]})", "object 'A', field 'layer': a layer is 0-31, got -1"},
+    {"negative scale", R"({"objects":[{"name":"A","scale":[1,-2,1]}]})",
+     "object 'A', field 'scale': a scale is positive on every axis; a negative one would mirror the object"},
+    {"vector axis at an excluded minimum", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","extent":[1,0,1]}]}]})",
+     "object 'A', component TestProbe, field 'extent': expected values above 0"},
+    {"list shorter than its count", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","picks":[]}]}]})",
+     "object 'A', component TestProbe, field 'picks': expected from 1 to 3 entries, got 0"},
+    {"list longer than its count", R"({"objects":[{"name":"A","components":[{"type":"TestProbe","picks":[1,2,3,4]}]}]})",
+     "object 'A', component TestProbe, field 'picks': expected from 1 to 3 entries, got 4"},
+    {"fields that break a rule between them",
+     R"({"objects":[{"name":"A","components":[{"type":"TestProbe","low":5,"high":2}]}]})",
+     "object 'A', component TestProbe, field 'high': must not be below low"},
+    {"a base type's rule", R"({"objects":[{"name":"A","components":[{"type":"TestLoudProbe","low":1}]}]})",
+     "object 'A', component TestLoudProbe, field 'high': must not be below low"},
+    {"a set value that breaks a rule",
+     R"({"objects":[{"template":"@templates/test/pair.json","set":{"Left/TestProbe.low":3}}]})",
+     "template '@templates/test/pair.json', object 'Pair/Left', component TestProbe, field 'high': must not be below low"},
 };
 
 class DocumentErrors : public ::testing::TestWithParam<BadDocument> {};
@@ -131,6 +147,32 @@ TEST(DocumentErrorsText, TemplateChainsPastTheDepthLimitAreRefusedWithOneMessage
     EXPECT_NE(result.message.find("templates nest more than 32 deep"), std::string::npos) << result.message;
     EXPECT_EQ(world.objectCount(), 0u);
     for (int i = 0; i < kChain; ++i) engine::AssetRegistry::release("templates/test/chain" + std::to_string(i) + ".json");
+}
+
+TEST(DocumentErrorsText, TemplatesThatFanOutPastTheObjectBoundAreRefusedNamingTheChain) {
+    // Each of eight templates places the next ten times: ten million objects if nothing stopped it.
+    constexpr int kLevels = 8;
+    for (int i = 0; i < kLevels; ++i) {
+        std::string children;
+        for (int child = 0; i + 1 < kLevels && child < 10; ++child)
+            children += std::string(child ? "," : "") + R"({"template":"@templates/test/fan)" + std::to_string(i + 1) + R"(.json"})";
+        engine::ErrorContext errors(engine::ReadMode::Strict, "fan");
+        auto made = engine::Template::parse(R"({"root":{"name":"Fan","children":[)" + children + "]}}", errors);
+        ASSERT_TRUE(made) << errors.message();
+        engine::AssetRegistry::insert<engine::Template>("templates/test/fan" + std::to_string(i) + ".json", made);
+    }
+    engine::World world;
+    const auto result = contenttest::buildSceneText(world, R"({"objects":[{"template":"@templates/test/fan0.json"}]})");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.starts_with("content/scenes/Bad.scene.json: template '@templates/test/fan0.json'"))
+        << result.message;
+    EXPECT_NE(result.message.find("one load may create at most 20000 objects; the templates placing the next one: "
+                                  "@templates/test/fan0.json > @templates/test/fan1.json > @templates/test/fan2.json > "
+                                  "@templates/test/fan3.json > @templates/test/fan4.json"),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(world.objectCount(), 0u);
+    for (int i = 0; i < kLevels; ++i) engine::AssetRegistry::release("templates/test/fan" + std::to_string(i) + ".json");
 }
 
 TEST(DocumentErrorsText, MalformedJsonNamesItsPlace) {

@@ -24,6 +24,10 @@ public:
     float speed = 1.0f;
     int percent = 0;              // a field with a natural range
     std::vector<int> layers;      // a list whose every element has one
+    glm::vec3 extent{1.0f};       // every axis above zero
+    std::vector<int> picks{1};    // one to three entries
+    int low = 0;                  // never above high
+    int high = 0;
     engine::Ref<engine::GameObject> other;
     engine::Ref<Probe> peer;
     engine::Ref<engine::Transform> anchor;
@@ -50,6 +54,11 @@ public:
         f.field("speed", &Probe::speed);
         f.field("percent", &Probe::percent, engine::Range{0, 100});
         f.field("layers", &Probe::layers, engine::Range{0, 31});
+        f.field("extent", &Probe::extent, engine::Range::above(0));
+        f.field("picks", &Probe::picks, engine::Count{1, 3});
+        f.field("low", &Probe::low);
+        f.field("high", &Probe::high);
+        f.check("high", "must not be below low", [](const Probe& probe) { return probe.high >= probe.low; });
         f.field("other", &Probe::other);
         f.field("peer", &Probe::peer);
         f.field("anchor", &Probe::anchor);

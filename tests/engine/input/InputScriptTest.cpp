@@ -19,7 +19,15 @@ TEST(InputScript, ReadsStepsWithPixelsPercentagesAndOptionalLiftPositions) {
     EXPECT_EQ(script->steps()[2].action, InputScript::Action::Up);
 }
 
-TEST(InputScript, RefusesNonFiniteNumbersAndTrailingJunkWithTheLineNumber) {
+TEST(InputScript, TouchesMayLieUpToAScreenBeyondAnEdge) {
+    std::string error;
+    const auto script = InputScript::parse("0 down 0 -100% 200%\n1 move 0 100000 -100000\n2 up 0\n", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->steps()[0].position, glm::vec2(-1.0f, 2.0f));
+    EXPECT_EQ(script->steps()[1].position, glm::vec2(100000.0f, -100000.0f));
+}
+
+TEST(InputScript, RefusesNonFiniteOrFarNumbersAndTrailingJunkWithTheLineNumber) {
     struct Case {
         const char* line;
         const char* message;
@@ -34,6 +42,11 @@ TEST(InputScript, RefusesNonFiniteNumbersAndTrailingJunkWithTheLineNumber) {
         {"1 move 0 10 -inf", "line 2: bad position '10 -inf'"},
         {"1 move 0 10 1e39", "line 2: bad position '10 1e39'"}, // beyond a float
         {"1 move 0 nan% 10", "line 2: bad position 'nan% 10'"},
+        {"1 move 0 1e38% 10", "line 2: bad position '1e38% 10' (pixels up to 100000 either way, or percentages from -100% to 200%)"},
+        {"1 move 0 10 200.01%", "line 2: bad position '10 200.01%'"},
+        {"1 down 0 -100.5% 10", "line 2: bad position '-100.5% 10'"},
+        {"1 down 0 -3e38 10", "line 2: bad position '-3e38 10'"},
+        {"1 down 0 10 100001", "line 2: bad position '10 100001'"},
         {"1 down 0 10 10px", "line 2: bad position '10 10px'"},
         {"1 down 0 10 10 20", "line 2: unexpected '20' after the step"},
         {"1 up 0 10", "line 2: missing y after '10'"},

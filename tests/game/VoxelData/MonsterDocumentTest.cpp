@@ -224,4 +224,50 @@ TEST(MonsterDocumentStream, GivesTheChunksTheReaderGivesOneAtATime) {
     }
 }
 
+// A document of `chunks` chunks of `voxels` voxels each.
+std::string documentOf(std::size_t chunks, std::size_t voxels) {
+    std::string chunk = R"({"voxelData":[)";
+    for (std::size_t v = 0; v < voxels; ++v) chunk += v ? R"(,{"active":true})" : R"({"active":true})";
+    chunk += "]}";
+    std::string text = R"({"voxelData":[)";
+    for (std::size_t c = 0; c < chunks; ++c) text += (c ? "," : "") + chunk;
+    return text + "]}";
+}
+
+TEST(MonsterDocument, MoreChunksOrVoxelsThanTheGameBuildsAreRefusedAtTheFirstOnePast) {
+    constexpr std::size_t kChunks = MonsterDocumentReader::kMaxChunks;
+    constexpr std::size_t kVoxelsEach = MonsterDocumentReader::kMaxVoxels / 16;
+    static_assert(kVoxelsEach * 16 == MonsterDocumentReader::kMaxVoxels);
+    const std::string oneVoxelChunk = R"({"voxelData":[{"active":true}]})";
+    struct Case {
+        std::string what;
+        std::string text;
+        std::string message; // empty: the document reads
+        std::size_t offset = 0;
+    };
+    const std::string mostChunks = documentOf(kChunks, 1);
+    const std::string mostVoxels = documentOf(16, kVoxelsEach);
+    const Case cases[] = {
+        {"as many chunks as the game builds", mostChunks, ""},
+        {"one chunk more", mostChunks.substr(0, mostChunks.size() - 2) + "," + oneVoxelChunk + "]}",
+         "more than 4096 chunks, more than the game builds into one monster", mostChunks.size() - 1},
+        {"as many voxels as the game builds", mostVoxels, ""},
+        {"one voxel more", mostVoxels.substr(0, mostVoxels.size() - 2) + "," + oneVoxelChunk + "]}",
+         "more than 100000 voxels, more than the game builds into one monster", mostVoxels.size() - 1},
+        // The last of repeated lists wins, so only it counts.
+        {"two lists, each within the bound", mostChunks.substr(0, mostChunks.size() - 1) + R"(,"voxelData":[)" + oneVoxelChunk + "]}", ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool streamed : {false, true}) {
+            MonsterDocumentError error;
+            const auto monster = streamed ? streamAll(c.text, error) : MonsterDocumentReader::read(c.text, &error);
+            EXPECT_EQ(monster.has_value(), c.message.empty()) << c.what << (streamed ? ", streamed" : "");
+            EXPECT_EQ(error.message, c.message) << c.what << (streamed ? ", streamed" : "");
+            if (!c.message.empty()) {
+                EXPECT_EQ(error.offset, c.offset) << c.what;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The monster files of the save system: round trips, missing and damaged files, and names that must
 // not escape the data folder or meet another monster's (or a shield's) file.
 #include "Quirn/State/SaveLoadSystem.h"
+#include "VoxelData/MonsterDocumentReader.h"
 #include "VoxelData/MonsterDocumentWriter.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileSystem.h"
@@ -73,6 +74,19 @@ TEST_F(MonsterSaveFile, AMissingFileWarnsAndADamagedOneIsLoggedAndKept) {
     std::filesystem::resize_file(gameState.folder() / "Monster_Huge.json", std::uintmax_t{1} << 40);
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Huge").has_value());
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Monster_Huge.json is damaged: it is larger than"));
+}
+
+TEST_F(MonsterSaveFile, AFileOfMoreChunksThanTheGameBuildsIsRefusedNamingTheFile) {
+    std::string text = R"({"voxelData":[)";
+    for (std::size_t c = 0; c <= Quirn::Common::MonsterDocumentReader::kMaxChunks; ++c)
+        text += std::string(c ? "," : "") + R"({"voxelData":[{"active":true}]})";
+    std::filesystem::create_directories(gameState.folder());
+    std::ofstream(gameState.folder() / "Monster_Swarm.json") << text + "]}";
+    engine::LogCapture capture;
+    EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Swarm").has_value());
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, (gameState.folder() / "Monster_Swarm.json").string() +
+                                                              " is damaged: byte "));
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "more than 4096 chunks"));
 }
 
 TEST_F(MonsterSaveFile, DeletingRemovesOnlyThatMonstersFile) {
