@@ -1,5 +1,6 @@
 #include "Project/Shop/UpgradeManager.h"
 
+#include "Quirn/State/MoneyCheck.h"
 #include "engine/core/Routine.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -17,8 +18,10 @@ void UpgradeManager::Created() {
 void UpgradeManager::Started() {
     engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (engine::Button* tap = FindButton()) tap->onClick.add(this, &UpgradeManager::BuyUpgrade);
-    _amount = settings.getFloat(AmountKey(), 0.0f);
-    _currentLevelUpPrice = settings.getFloat(PriceKey(), static_cast<float>(startingLevelUpPrice));
+    // A damaged amount would make gates pay (or fire) without bound: it counts as no upgrade at all.
+    _amount = Quirn::Common::MoneyCheck::Checked(settings.getFloat(AmountKey(), 0.0f), 0.0f,
+                                                 "The stored \"" + AmountKey() + "\"");
+    _currentLevelUpPrice = StoredMoney(PriceKey().c_str(), static_cast<float>(startingLevelUpPrice));
     _levelLabel = LevelLabel(_currentLevelUpPrice, static_cast<float>(startingLevelUpPrice));
     ApplyOnStart(_amount);
     Refresh();
@@ -27,6 +30,7 @@ void UpgradeManager::Started() {
 float UpgradeManager::Level() const { return (_currentLevelUpPrice - startingLevelUpPrice) / kPriceStep; }
 
 void UpgradeManager::BuyUpgrade() {
+    if (RefusedForTheStore()) return;
     const float price = _currentLevelUpPrice;
     if (!Pay(price)) {
         ShowVideo(Placement());
