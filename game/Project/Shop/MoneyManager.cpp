@@ -52,11 +52,14 @@ void MoneyManager::Created() {
     Quirn::Common::QuirnOnTrigger::gateEnterEvent.add(this, &MoneyManager::AddMoney);
 }
 
-float MoneyManager::StoredMoney(const char* key, float missing) {
+float MoneyManager::StoredMoney(const std::string& key, float missing) {
     engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (!settings.hasKey(key)) return missing;
-    return Quirn::Common::MoneyCheck::Checked(settings.getFloat(key, missing), missing,
-                                              std::string("The stored \"") + key + "\"");
+    const float stored = settings.getFloat(key, missing);
+    if (Quirn::Common::MoneyCheck::IsPlausible(stored)) return stored;
+    // Gone from the store, so it reads as missing from now on rather than warning at every start.
+    settings.deleteKey(key);
+    return Quirn::Common::MoneyCheck::Checked(stored, missing, "The stored \"" + key + "\"");
 }
 
 bool MoneyManager::CanKeepUpgrades() { return engine::SettingsStore::instance().canKeepChanges(); }

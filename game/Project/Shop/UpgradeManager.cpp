@@ -1,6 +1,5 @@
 #include "Project/Shop/UpgradeManager.h"
 
-#include "Quirn/State/MoneyCheck.h"
 #include "engine/core/Routine.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -16,12 +15,10 @@ void UpgradeManager::Created() {
 }
 
 void UpgradeManager::Started() {
-    engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (engine::Button* tap = FindButton()) tap->onClick.add(this, &UpgradeManager::BuyUpgrade);
     // A damaged amount would make gates pay (or fire) without bound: it counts as no upgrade at all.
-    _amount = Quirn::Common::MoneyCheck::Checked(settings.getFloat(AmountKey(), 0.0f), 0.0f,
-                                                 "The stored \"" + AmountKey() + "\"");
-    _currentLevelUpPrice = StoredMoney(PriceKey().c_str(), static_cast<float>(startingLevelUpPrice));
+    _amount = StoredMoney(AmountKey(), 0.0f);
+    _currentLevelUpPrice = StoredMoney(PriceKey(), static_cast<float>(startingLevelUpPrice));
     _levelLabel = LevelLabel(_currentLevelUpPrice, static_cast<float>(startingLevelUpPrice));
     ApplyOnStart(_amount);
     Refresh();

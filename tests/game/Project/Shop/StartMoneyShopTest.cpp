@@ -94,6 +94,7 @@ TEST_F(StartMoneyShop, StoredMoneyNoGameCouldHoldStartsTheRunAtTheDefault) {
         EXPECT_FLOAT_EQ(shop->CurrentLevelUpPrice(), MoneyManager::kFirstPrice) << damaged;
         EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "\"StartMoney\"")) << damaged;
         EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "\"LevelUpPrice\"")) << damaged;
+        EXPECT_FALSE(settings.hasKey(MoneyManager::kStartMoneyKey)) << "the damage is gone from the store";
         shop->BuyStartMoney();
         EXPECT_FLOAT_EQ(coins->totalAmount, 1000.0f) << damaged;
         EXPECT_FLOAT_EQ(settings.getFloat(MoneyManager::kStartMoneyKey), 34000.0f) << damaged;
