@@ -44,8 +44,32 @@ private:
 
 std::string describeErrno(int error) { return std::strerror(error); }
 
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, const std::string& reason) {
+    throw std::runtime_error(what + " '" + file.string() + "': " + reason);
+}
+
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error) {
-    throw std::runtime_error(what + " '" + file.string() + "': " + describeErrno(error));
+    fail(what, file, describeErrno(error));
+}
+
+const char* describeKind(mode_t mode) {
+    if (S_ISLNK(mode)) return "it is a symbolic link";
+    if (S_ISDIR(mode)) return std::strerror(EISDIR);
+    if (S_ISFIFO(mode)) return "it is a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a regular file";
+}
+
+// A rename would put the new file in place of whatever the name holds: a link (not what it points
+// at), a pipe, even a device node. Only a regular file or a free name may be replaced.
+void refuseAnythingButARegularFile(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        if (errno == ENOENT) return;
+        fail("cannot replace", file, errno);
+    }
+    if (!S_ISREG(status.st_mode)) fail("refusing to replace", file, describeKind(status.st_mode));
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& file) {
@@ -185,6 +209,7 @@ std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file
 
 void FileSystem::replaceAtomically(const std::filesystem::path& file, std::string_view bytes) {
     if (file.empty() || !file.has_filename()) fail("cannot replace", file, EINVAL);
+    refuseAnythingButARegularFile(file);
     removeAbandonedTemporaries(file);
 
     static std::atomic<unsigned> counter{0};

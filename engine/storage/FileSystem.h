@@ -22,7 +22,8 @@ public:
     // file or the new one, never a mix: the bytes go to a temporary file in the same folder, which is
     // fsync'ed, renamed over the target, and then the folder is fsync'ed so the rename itself is durable.
     // Throws std::runtime_error (message: the path and strerror) when the new file could not be put in
-    // place; the old file is then untouched and no temporary file is left behind.
+    // place; the old file is then untouched and no temporary file is left behind. Only a regular file
+    // or a missing path is replaced: a symbolic link, folder, pipe or device there is refused (thrown).
     // Temporaries of `file` that an interrupted replace left behind (their process is gone) are
     // removed first.
     static void replaceAtomically(const std::filesystem::path& file, std::string_view bytes);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -89,7 +90,16 @@ SettingsStore::SettingsStore(std::filesystem::path file, Timing timing) : file_(
     if (!open()) close();
 }
 
-SettingsStore::~SettingsStore() { close(); }
+SettingsStore::~SettingsStore() {
+    // Closing is the last chance for kept changes; waiting the reading timeout is fine here.
+    if (pendingChangeCount() > 0) {
+        const bool written = (select_ || open()) && writeChanges(timing_.busyTimeout);
+        if (!written)
+            log::error("SettingsStore: {} changes could not be written to '{}' and are lost", pendingChangeCount(),
+                       file_.string());
+    }
+    close();
+}
 
 bool SettingsStore::open() {
     lastOpenAttempt_ = std::chrono::steady_clock::now();
@@ -157,10 +167,7 @@ bool SettingsStore::ensureOpen() {
     return false;
 }
 
-void SettingsStore::logDroppedWrite(std::string_view action, std::string_view key) const {
-    log::error("SettingsStore: cannot {} '{}': '{}' is not open (locked or unreadable); the change is lost", action,
-               key, file_.string());
-}
+bool SettingsStore::canKeepChanges() { return ensureOpen(); }
 
 SettingsStore& SettingsStore::instance() {
     ProcessStore& process = processStore();
@@ -191,7 +198,20 @@ bool SettingsStore::selectTyped(std::string_view key, Kind kind) {
     return false;
 }
 
+const SettingsStore::Change* SettingsStore::pendingChange(std::string_view key) const {
+    static const Change removed;
+    if (const auto found = pending_.find(key); found != pending_.end()) return &found->second;
+    return pendingDeleteAll_ ? &removed : nullptr;
+}
+
+template <class T> T SettingsStore::pendingValueOr(const Change& change, T defaultValue) {
+    const T* value = std::get_if<T>(&change);
+    return value ? *value : defaultValue;
+}
+
 int SettingsStore::getInt(std::string_view key, int defaultValue) {
+    retryKeptIfDue();
+    if (const Change* change = pendingChange(key)) return pendingValueOr(*change, defaultValue);
     if (!ensureOpen()) return defaultValue;
     StatementUse use(select_.get());
     if (!selectTyped(key, Kind::Int)) return defaultValue;
@@ -199,15 +219,24 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) {
 }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) {
+    retryKeptIfDue();
+    if (const Change* change = pendingChange(key)) return pendingValueOr(*change, defaultValue);
     if (!ensureOpen()) return defaultValue;
     StatementUse use(select_.get());
     if (!selectTyped(key, Kind::Float)) return defaultValue;
     // SQLite stores a NaN as NULL.
     if (sqlite3_column_type(select_.get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    return static_cast<float>(sqlite3_column_double(select_.get(), 1)); // exact: the double was made from a float
+    const double stored = sqlite3_column_double(select_.get(), 1);
+    // Exact for what setFloat wrote; a larger double put in by other means is out of a float's range,
+    // where the conversion is undefined: it reads as the infinity of its sign.
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    if (std::abs(stored) > std::numeric_limits<float>::max()) return stored > 0 ? infinity : -infinity;
+    return static_cast<float>(stored);
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) {
+    retryKeptIfDue();
+    if (const Change* change = pendingChange(key)) return pendingValueOr(*change, std::string(defaultValue));
     if (!ensureOpen()) return std::string(defaultValue);
     StatementUse use(select_.get());
     if (!selectTyped(key, Kind::String)) return std::string(defaultValue);
@@ -217,41 +246,17 @@ std::string SettingsStore::getString(std::string_view key, std::string_view defa
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
 }
 
-void SettingsStore::upsert(std::string_view key, Kind kind, const auto& bindValue) {
-    if (!ensureOpen()) {
-        logDroppedWrite("write", key);
-        return;
-    }
-    sqlite3_stmt* statement = upsert_.get();
-    StatementUse use(statement);
-    if (!bindKey(statement, key) || sqlite3_bind_int(statement, 2, static_cast<int>(kind)) != SQLITE_OK ||
-        bindValue(statement) != SQLITE_OK) {
-        logError("write", key);
-        return;
-    }
-    // Autocommit: the statement is its own transaction, committed before step returns.
-    if (sqlite3_step(statement) != SQLITE_DONE) logError("write", key);
-}
+void SettingsStore::setInt(std::string_view key, int value) { keep(key, value, "write"); }
 
-void SettingsStore::setInt(std::string_view key, int value) {
-    upsert(key, Kind::Int, [value](sqlite3_stmt* statement) { return sqlite3_bind_int(statement, 3, value); });
-}
-
-void SettingsStore::setFloat(std::string_view key, float value) {
-    upsert(key, Kind::Float, [value](sqlite3_stmt* statement) {
-        if (std::isnan(value)) return sqlite3_bind_null(statement, 3);
-        return sqlite3_bind_double(statement, 3, static_cast<double>(value));
-    });
-}
+void SettingsStore::setFloat(std::string_view key, float value) { keep(key, value, "write"); }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    upsert(key, Kind::String, [value](sqlite3_stmt* statement) {
-        const char* bytes = value.empty() ? "" : value.data();
-        return sqlite3_bind_text64(statement, 3, bytes, value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    });
+    keep(key, std::string(value), "write");
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
+    retryKeptIfDue();
+    if (const Change* change = pendingChange(key)) return !std::holds_alternative<std::monostate>(*change);
     if (!ensureOpen()) return false;
     sqlite3_stmt* statement = exists_.get();
     StatementUse use(statement);
@@ -264,27 +269,106 @@ bool SettingsStore::hasKey(std::string_view key) {
     return code == SQLITE_ROW;
 }
 
-void SettingsStore::deleteKey(std::string_view key) {
-    if (!ensureOpen()) {
-        logDroppedWrite("delete", key);
-        return;
-    }
-    sqlite3_stmt* statement = delete_.get();
-    StatementUse use(statement);
-    if (!bindKey(statement, key)) {
-        logError("delete", key);
-        return;
-    }
-    if (sqlite3_step(statement) != SQLITE_DONE) logError("delete", key);
-}
+void SettingsStore::deleteKey(std::string_view key) { keep(key, std::monostate{}, "delete"); }
 
 void SettingsStore::deleteAll() {
-    if (!ensureOpen()) {
-        logDroppedWrite("delete", "every key");
+    pending_.clear();
+    pendingDeleteAll_ = true;
+    writeKept("delete every key");
+}
+
+void SettingsStore::keep(std::string_view key, Change change, std::string_view action) {
+    pending_.insert_or_assign(std::string(key), std::move(change));
+    writeKept(fmt::format("{} '{}'", action, key));
+}
+
+void SettingsStore::writeKept(std::string_view what) {
+    lastWriteAttempt_ = std::chrono::steady_clock::now();
+    const bool open = ensureOpen();
+    if (open && writeChanges(timing_.writeTimeout)) return;
+    if (writesFailing_) return; // logged when the failures began
+    writesFailing_ = true;
+    if (!open) {
+        log::error("SettingsStore: cannot {}: '{}' is not open (locked or unreadable); the change is kept and "
+                   "written once it opens",
+                   what, file_.string());
         return;
     }
-    StatementUse use(deleteAll_.get());
-    if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE) logError("delete all keys", {});
+    log::error("SettingsStore: cannot {} in '{}' now: {} (code {}); the change is kept and written later", what,
+               file_.string(), sqlite3_errmsg(database_.get()), sqlite3_extended_errcode(database_.get()));
+}
+
+bool SettingsStore::writePendingChanges() {
+    if (pendingChangeCount() == 0) return true;
+    writeKept("write the kept changes");
+    return pendingChangeCount() == 0;
+}
+
+void SettingsStore::retryKeptIfDue() {
+    if (pendingChangeCount() == 0) return;
+    if (std::chrono::steady_clock::now() - lastWriteAttempt_ < timing_.retryInterval) return;
+    writeKept("write the kept changes");
+}
+
+bool SettingsStore::writeChanges(std::chrono::milliseconds timeout) {
+    sqlite3* database = database_.get();
+    const std::size_t count = pendingChangeCount();
+    sqlite3_busy_timeout(database, static_cast<int>(timeout.count()));
+    // One transaction: the kept changes land together or not at all.
+    bool written = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (written && pendingDeleteAll_) {
+        StatementUse use(deleteAll_.get());
+        written = sqlite3_step(deleteAll_.get()) == SQLITE_DONE;
+    }
+    for (auto change = pending_.begin(); written && change != pending_.end(); ++change)
+        written = writeChange(change->first, change->second);
+    if (written) written = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written) {
+        // Keeps the message of the failure for the log line; the rollback's own result does not matter.
+        const std::string message = sqlite3_errmsg(database);
+        const int code = sqlite3_extended_errcode(database);
+        if (!sqlite3_get_autocommit(database)) sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(database, static_cast<int>(timing_.busyTimeout.count()));
+        log::debug("SettingsStore: {} kept changes not written: {} (code {})", count, message, code);
+        return false;
+    }
+    sqlite3_busy_timeout(database, static_cast<int>(timing_.busyTimeout.count()));
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    if (writesFailing_) log::info("SettingsStore: '{}' took the {} kept changes", file_.string(), count);
+    writesFailing_ = false;
+    return true;
+}
+
+bool SettingsStore::writeChange(const std::string& key, const Change& change) {
+    if (std::holds_alternative<std::monostate>(change)) {
+        sqlite3_stmt* statement = delete_.get();
+        StatementUse use(statement);
+        return bindKey(statement, key) && sqlite3_step(statement) == SQLITE_DONE;
+    }
+    sqlite3_stmt* statement = upsert_.get();
+    StatementUse use(statement);
+    const int bound = std::visit(
+        [statement](const auto& value) -> int {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int>) {
+                return sqlite3_bind_int(statement, 3, value);
+            } else if constexpr (std::is_same_v<T, float>) {
+                if (std::isnan(value)) return sqlite3_bind_null(statement, 3);
+                return sqlite3_bind_double(statement, 3, static_cast<double>(value));
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return sqlite3_bind_text64(statement, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+            } else {
+                return SQLITE_MISUSE;
+            }
+        },
+        change);
+    const auto kind = static_cast<int>(std::holds_alternative<int>(change)     ? Kind::Int
+                                       : std::holds_alternative<float>(change) ? Kind::Float
+                                                                               : Kind::String);
+    // Autocommit would make each its own transaction; inside BEGIN they commit together.
+    return bindKey(statement, key) && sqlite3_bind_int(statement, 2, kind) == SQLITE_OK && bound == SQLITE_OK &&
+           sqlite3_step(statement) == SQLITE_DONE;
 }
 
 } // namespace engine

@@ -50,23 +50,37 @@ void RaceController::LoadRaces() {
         _racesPersistenceData.CurrentRace = 0;
     }
 
-    // A race whose stamps cannot be read could never start, end or be created again: it goes.
-    const auto unreadable = std::erase_if(_racesPersistenceData.Races, [](const auto& record) {
-        const std::string problem = record->FirstUnreadableStamp();
-        if (!problem.empty()) {
-            engine::log::error("Stored race \"{}\" has an unreadable stamp {}; it is removed and can start again",
-                               record->RaceID, problem);
+    // A stored record is only trusted for what the player did: the goal and the field come from the
+    // definition. A race whose stamps cannot be read could never start or end: it goes and can start
+    // again, unless it was won, which keeps it (finished, inert) for its prize.
+    bool changed = false;
+    auto& records = _racesPersistenceData.Races;
+    for (auto record = records.begin(); record != records.end();) {
+        auto race = std::make_shared<RaceEvent>(Data, *record);
+        if (const std::string held = race->HoldToDefinition(); !held.empty()) {
+            engine::log::warn("Stored race \"{}\" does not match its definition: {}it is held to it", race->Id(), held);
+            changed = true;
         }
-        return !problem.empty();
-    });
-    for (const auto& record : _racesPersistenceData.Races) {
-        auto race = std::make_shared<RaceEvent>(Data, record);
+        if (const std::string problem = (*record)->FirstUnreadableStamp(); !problem.empty()) {
+            changed = true;
+            if (!race->Created() || !race->Won()) {
+                engine::log::error("Stored race \"{}\" has an unreadable stamp {}; it is removed and can start again",
+                                   race->Id(), problem);
+                record = records.erase(record);
+                continue;
+            }
+            engine::log::error("Stored race \"{}\" has an unreadable stamp {}; it was won, so it is kept, finished, "
+                               "for its prize",
+                               race->Id(), problem);
+            race->KeepForItsPrize();
+        }
         if (!race->Created()) {
-            engine::log::warn("Stored race \"{}\" has no definition; it takes no further part", record->RaceID);
+            engine::log::warn("Stored race \"{}\" has no definition; it takes no further part", race->Id());
         }
         AddLiveRace(race);
+        ++record;
     }
-    if (unreadable > 0) {
+    if (changed) {
         Save();
     }
 }
@@ -195,6 +209,10 @@ void RaceController::CompleteLevel() {
 }
 
 void RaceController::CompleteGoal(RaceEventTypes type, int quantity) {
+    if (quantity < 0) {
+        engine::log::warn("A race goal cannot go back: progress of {} refused", quantity);
+        return;
+    }
     const auto races = _racesEvents;
     for (const auto& race : races) {
         if (!IsRunning(*race) || race->RaceEventType() != type) {

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 
@@ -107,6 +109,43 @@ void RaceEvent::ResetGoal() {
 void RaceEvent::Finish(bool won) {
     _persistenceData->Finish();
     OnRaceFinished.raise(*this, won);
+}
+
+std::string RaceEvent::HoldToDefinition() {
+    if (!Created()) {
+        return {};
+    }
+    const RaceEventData& race = *_currentRaceData;
+    const int goal = race.ChallengeGoal;
+    RacePersistenceData& record = *_persistenceData;
+    std::string changed;
+    if (const std::string player = record.Player.HoldToGoal(goal); !player.empty()) {
+        changed += "player: " + player;
+    }
+    if (record.TempProgress < 0 || record.TempProgress > goal) {
+        changed += fmt::format("unseen progress {} is held to the goal; ", record.TempProgress);
+        record.TempProgress = std::clamp(record.TempProgress, 0, goal);
+    }
+    const auto seats = static_cast<std::size_t>(std::clamp(race.Opponents, 0, static_cast<int>(difficultySeats.size())));
+    if (record.Opponents.size() > seats) {
+        changed += fmt::format("{} opponents where the race has {}; ", record.Opponents.size(), seats);
+        record.Opponents.resize(seats);
+    }
+    for (RaceEventPlayerAI& opponent : record.Opponents) {
+        if (const std::string held = opponent.HoldToGoal(goal); !held.empty()) {
+            changed += "opponent \"" + opponent.name + "\": " + held;
+        }
+    }
+    AttachOpponents();
+    return changed;
+}
+
+void RaceEvent::KeepForItsPrize() {
+    RacePersistenceData& record = *_persistenceData;
+    record.Finished = true;
+    if (!record.FinishedTime()) {
+        record.FinishedTime(engine::UtcClock::now());
+    }
 }
 
 void RaceEvent::MoveStartBackByDuration() {

@@ -58,6 +58,13 @@ public:
     void CompleteGoal(int quantity);
     void ResetGoal();
     void Finish(bool won);
+    // For a race read from the store: the goal and the number of opponents are the definition's, and no
+    // progress is negative or past the goal, whatever the record said. Returns what had to change, for
+    // the log (empty when nothing did, or when the race has no definition).
+    std::string HoldToDefinition();
+    // A won race whose stamps cannot be read: it takes no further part (it is finished, with a finish
+    // stamp that reads) but keeps its prize to be claimed.
+    void KeepForItsPrize();
     // For a race joined only because its join window lapsed: its start, and every opponent's, moves a
     // whole duration back, so the timetables have fully run.
     void MoveStartBackByDuration();

@@ -2,6 +2,10 @@
 
 #include "Ludra/Core/LudraJson.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace Ludra::Race {
 
 RaceEventPlayer::RaceEventPlayer(std::string name, int country, int totalGoal)
@@ -21,6 +25,20 @@ bool RaceEventPlayer::Won() const { return progression >= _totalGoal; }
 void RaceEventPlayer::CompleteGoal(int quantity) { progression += quantity; }
 
 void RaceEventPlayer::ResetGoal() { progression = 0; }
+
+std::string RaceEventPlayer::HoldToGoal(int goal) {
+    std::string changed;
+    if (_totalGoal != goal) {
+        changed += fmt::format("goal {} is the definition's {}; ", _totalGoal, goal);
+        _totalGoal = goal;
+    }
+    if (progression < 0 || progression > goal) {
+        const int held = std::clamp(progression, 0, goal);
+        changed += fmt::format("progress {} is held to {}; ", progression, held);
+        progression = held;
+    }
+    return changed;
+}
 
 void RaceEventPlayer::toJson(engine::JsonWriter& out) const {
     out.beginObject();

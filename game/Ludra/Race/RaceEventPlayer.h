@@ -26,6 +26,10 @@ public:
     void CompleteGoal(int quantity);
     void ResetGoal();
 
+    // For a stored participant: the goal becomes the race definition's and the progress is held to 0 ..
+    // goal, whatever the record said. Returns what had to change, for the log (empty when nothing did).
+    virtual std::string HoldToGoal(int goal);
+
     void toJson(engine::JsonWriter& out) const;
     static RaceEventPlayer fromJson(const engine::JsonValue& value);
 

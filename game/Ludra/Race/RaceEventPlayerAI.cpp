@@ -1,10 +1,13 @@
 #include "Ludra/Race/RaceEventPlayerAI.h"
 
 #include "Ludra/Core/LudraJson.h"
+#include "Ludra/Race/RaceStamp.h"
 #include "Ludra/Race/RaceEventData.h"
 #include "Ludra/Race/RacePersistenceData.h"
 
 #include "engine/core/UtcClock.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <limits>
@@ -66,9 +69,27 @@ int RaceEventPlayerAI::Progression() const {
         timed = static_cast<int>(std::count_if(_aiProgressionTable.begin(), _aiProgressionTable.end(),
                                                [&](float entry) { return entry < *elapsed; }));
     }
-    const int follow = static_cast<int>(_followPlayerRatio * static_cast<float>(playerProgression));
-    persistentProgression = std::max({follow, timed, persistentProgression});
+    // In floats until it is bounded: a damaged ratio must not make an undefined conversion.
+    float followed = _followPlayerRatio * static_cast<float>(playerProgression);
+    if (!(followed > 0.0f)) followed = 0.0f;
+    followed = std::min(followed, static_cast<float>(std::numeric_limits<int>::max() / 2));
+    persistentProgression = std::max({static_cast<int>(followed), timed, persistentProgression});
+    if (_totalGoal > 0) persistentProgression = std::min(persistentProgression, _totalGoal);
     return persistentProgression;
+}
+
+std::string RaceEventPlayerAI::HoldToGoal(int goal) {
+    std::string changed = RaceEventPlayer::HoldToGoal(goal);
+    if (persistentProgression < 0 || persistentProgression > goal) {
+        const int held = std::clamp(persistentProgression, 0, goal);
+        changed += fmt::format("shown progress {} is held to {}; ", persistentProgression, held);
+        persistentProgression = held;
+    }
+    if (!(_followPlayerRatio >= 0.0f && _followPlayerRatio <= 1.0f)) {
+        changed += fmt::format("pace {} of the player's is none; ", _followPlayerRatio);
+        _followPlayerRatio = 0.0f;
+    }
+    return changed;
 }
 
 float RaceEventPlayerAI::ProgressionUI() const {
@@ -79,10 +100,10 @@ float RaceEventPlayerAI::ProgressionUI() const {
 }
 
 std::optional<std::chrono::sys_seconds> RaceEventPlayerAI::StartTime() const {
-    return engine::UtcClock::parse(_startTime);
+    return RaceStamp::Parse(_startTime);
 }
 
-void RaceEventPlayerAI::StartTime(std::chrono::sys_seconds moment) { _startTime = engine::UtcClock::format(moment); }
+void RaceEventPlayerAI::StartTime(std::chrono::sys_seconds moment) { _startTime = RaceStamp::Format(moment); }
 
 float RaceEventPlayerAI::FinalTime() const {
     return _aiProgressionTable.empty() ? 0.0f : _aiProgressionTable.back();

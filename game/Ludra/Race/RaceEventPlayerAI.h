@@ -24,9 +24,12 @@ public:
                       RaceEventAiConfig::AiType difficulty, Core::LudraRandom& rng = Core::LudraRandom::Global());
 
     // The largest of the timetable's points reached, the share of the player's progress it keeps
-    // pace with, and what it showed before. A finished race freezes it just after the finish.
+    // pace with, and what it showed before, never past the goal. A finished race freezes it just after
+    // the finish.
     int Progression() const override;
     float ProgressionUI() const override;
+    // Also holds what it has shown to the goal and its pace to a share of the player's.
+    std::string HoldToGoal(int goal) override;
 
     std::optional<std::chrono::sys_seconds> StartTime() const;
     void StartTime(std::chrono::sys_seconds moment);

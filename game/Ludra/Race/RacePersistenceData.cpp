@@ -1,7 +1,9 @@
 #include "Ludra/Race/RacePersistenceData.h"
 
 #include "Ludra/Core/LudraJson.h"
+#include "Ludra/Race/RaceStamp.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 
 #include <fmt/format.h>
@@ -11,7 +13,7 @@ namespace Ludra::Race {
 namespace {
 
 std::string describeIfUnreadable(std::string_view name, const std::string& stamp) {
-    if (engine::UtcClock::parse(stamp)) {
+    if (RaceStamp::Parse(stamp)) {
         return {};
     }
     return fmt::format("{} \"{}\"", name, stamp);
@@ -20,25 +22,25 @@ std::string describeIfUnreadable(std::string_view name, const std::string& stamp
 } // namespace
 
 std::optional<std::chrono::sys_seconds> RacePersistenceData::StartTime() const {
-    return engine::UtcClock::parse(_startTime);
+    return RaceStamp::Parse(_startTime);
 }
 
-void RacePersistenceData::StartTime(std::chrono::sys_seconds moment) { _startTime = engine::UtcClock::format(moment); }
+void RacePersistenceData::StartTime(std::chrono::sys_seconds moment) { _startTime = RaceStamp::Format(moment); }
 
 std::optional<std::chrono::sys_seconds> RacePersistenceData::CreateTime() const {
-    return engine::UtcClock::parse(_createTime);
+    return RaceStamp::Parse(_createTime);
 }
 
 void RacePersistenceData::CreateTime(std::chrono::sys_seconds moment) {
-    _createTime = engine::UtcClock::format(moment);
+    _createTime = RaceStamp::Format(moment);
 }
 
 std::optional<std::chrono::sys_seconds> RacePersistenceData::FinishedTime() const {
-    return engine::UtcClock::parse(_finishTime);
+    return RaceStamp::Parse(_finishTime);
 }
 
 void RacePersistenceData::FinishedTime(std::chrono::sys_seconds moment) {
-    _finishTime = engine::UtcClock::format(moment);
+    _finishTime = RaceStamp::Format(moment);
 }
 
 void RacePersistenceData::Finish() {
@@ -103,10 +105,15 @@ RacePersistenceData RacePersistenceData::fromJson(const engine::JsonValue& value
     LudraJson::ReadEach(value, "Opponents", [&](const engine::JsonValue& opponent) {
         race.Opponents.push_back(RaceEventPlayerAI::fromJson(opponent));
     });
-    if (const auto* player = LudraJson::FindObject(value, "Player")) {
+    const auto* player = LudraJson::FindObject(value, "Player");
+    if (player != nullptr) {
         race.Player = RaceEventPlayer::fromJson(*player);
     }
     LudraJson::Read(value, "RaceID", race.RaceID);
+    if (player == nullptr) {
+        // The goal is the definition's once the race is loaded, so an absent player counts as no progress.
+        engine::log::warn("Stored race \"{}\" has no player record; the player starts it from 0", race.RaceID);
+    }
     return race;
 }
 

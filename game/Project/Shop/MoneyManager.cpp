@@ -4,6 +4,8 @@
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/Flow/Utils.h"
 #include "Quirn/State/GameManager.h"
+#include "Quirn/State/MoneyCheck.h"
+#include "engine/core/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweens.h"
@@ -50,11 +52,31 @@ void MoneyManager::Created() {
     Quirn::Common::QuirnOnTrigger::gateEnterEvent.add(this, &MoneyManager::AddMoney);
 }
 
+float MoneyManager::StoredMoney(const std::string& key, float missing) {
+    engine::SettingsStore& settings = engine::SettingsStore::instance();
+    if (!settings.hasKey(key)) return missing;
+    const float stored = settings.getFloat(key, missing);
+    if (Quirn::Common::MoneyCheck::IsPlausible(stored)) return stored;
+    // Gone from the store, so it reads as missing from now on rather than warning at every start.
+    settings.deleteKey(key);
+    return Quirn::Common::MoneyCheck::Checked(stored, missing, "The stored \"" + key + "\"");
+}
+
+bool MoneyManager::CanKeepUpgrades() { return engine::SettingsStore::instance().canKeepChanges(); }
+
+bool MoneyManager::RefusedForTheStore() const {
+    if (CanKeepUpgrades()) return false;
+    engine::log::warn("The {} upgrade is refused: the settings store '{}' cannot be opened, so it could not be kept; "
+                      "no coins were taken",
+                      Placement(), engine::SettingsStore::instance().file().string());
+    return true;
+}
+
 void MoneyManager::Started() {
     engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (engine::Button* tap = FindButton()) tap->onClick.add(this, &MoneyManager::BuyStartMoney);
-    _currentMoney = settings.hasKey(kStartMoneyKey) ? settings.getFloat(kStartMoneyKey) : kDefaultStartMoney;
-    _currentLevelUpPrice = settings.getFloat(kPriceKey, kFirstPrice);
+    _currentMoney = StoredMoney(kStartMoneyKey, kDefaultStartMoney);
+    _currentLevelUpPrice = StoredMoney(kPriceKey, kFirstPrice);
     _levelLabel = settings.hasKey(kPriceKey) ? LevelLabel(_currentLevelUpPrice, kFirstPrice) : "Level 0";
     moneyEvent.raise(_currentMoney);
     UpdateButton();
@@ -99,6 +121,7 @@ void MoneyManager::AnnounceLevelUp(float paid) {
 }
 
 void MoneyManager::BuyStartMoney() {
+    if (RefusedForTheStore()) return;
     const float price = _currentLevelUpPrice;
     if (!Pay(price)) {
         ShowVideo(PLACEMENT_NAME);
@@ -120,7 +143,7 @@ void MoneyManager::GrantStartMoney() {
     engine::SettingsStore& settings = engine::SettingsStore::instance();
     // The stored start money grows by the step alone: what gates paid in this run is not carried
     // into the next one.
-    const float stored = settings.hasKey(kStartMoneyKey) ? settings.getFloat(kStartMoneyKey) : kDefaultStartMoney;
+    const float stored = StoredMoney(kStartMoneyKey, kDefaultStartMoney);
     _currentMoney += kStartMoneyStep;
     _currentLevelUpPrice += kPriceStep;
     settings.setFloat(kStartMoneyKey, stored + kStartMoneyStep);
@@ -142,6 +165,8 @@ void MoneyManager::ShowPrice(engine::Text* priceText) {
 MoneyManager::Offer MoneyManager::CurrentOffer() const {
     const int level = Quirn::Common::GameManager::Instance()->playCounter;
     if (level <= LastHiddenLevel()) return Offer::Hidden;
+    // An upgrade the store could not keep is neither sold nor given for a video.
+    if (!CanKeepUpgrades()) return Offer::Unavailable;
     if (Coins() >= _currentLevelUpPrice && Interactable()) return Offer::Coins;
     // The video is offered from the fourth level on; before that it shows greyed.
     if (VideoAvailable() && level > 3) return Offer::Video;

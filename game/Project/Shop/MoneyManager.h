@@ -92,6 +92,14 @@ protected:
     void ShowOffer();
     // After an upgrade is granted: the events, the effect and, when coins were paid, the save.
     void AnnounceLevelUp(float paid);
+    // A value under `key` of the settings (a price, the start money, an upgrade's amount): `missing` when
+    // absent, and also, with a warning, when no game could have stored it (MoneyCheck); such a value is
+    // removed from the store.
+    static float StoredMoney(const std::string& key, float missing);
+    // Whether the settings store can keep an upgrade; a tap while it cannot is refused, with a warning,
+    // before any coin is taken.
+    static bool CanKeepUpgrades();
+    bool RefusedForTheStore() const;
     engine::Button* FindButton() const;
     static float Coins();
 

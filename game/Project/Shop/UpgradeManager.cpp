@@ -15,10 +15,10 @@ void UpgradeManager::Created() {
 }
 
 void UpgradeManager::Started() {
-    engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (engine::Button* tap = FindButton()) tap->onClick.add(this, &UpgradeManager::BuyUpgrade);
-    _amount = settings.getFloat(AmountKey(), 0.0f);
-    _currentLevelUpPrice = settings.getFloat(PriceKey(), static_cast<float>(startingLevelUpPrice));
+    // A damaged amount would make gates pay (or fire) without bound: it counts as no upgrade at all.
+    _amount = StoredMoney(AmountKey(), 0.0f);
+    _currentLevelUpPrice = StoredMoney(PriceKey(), static_cast<float>(startingLevelUpPrice));
     _levelLabel = LevelLabel(_currentLevelUpPrice, static_cast<float>(startingLevelUpPrice));
     ApplyOnStart(_amount);
     Refresh();
@@ -27,6 +27,7 @@ void UpgradeManager::Started() {
 float UpgradeManager::Level() const { return (_currentLevelUpPrice - startingLevelUpPrice) / kPriceStep; }
 
 void UpgradeManager::BuyUpgrade() {
+    if (RefusedForTheStore()) return;
     const float price = _currentLevelUpPrice;
     if (!Pay(price)) {
         ShowVideo(Placement());

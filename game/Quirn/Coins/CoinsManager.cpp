@@ -101,7 +101,11 @@ void CoinsManager::AddCoinsAnimate(float coinCount, int coinMultiplier) {
         coinsCollectedEvent.raise();
         return;
     }
-    startRoutine(AnimateCoins(coinCount, coinMultiplier));
+    startRoutine(AnimateCoins(coinCount, coinMultiplier, true));
+}
+
+void CoinsManager::FlyCoins(float coinCount, int coinMultiplier) {
+    if (gameObject().activeInHierarchy()) startRoutine(AnimateCoins(coinCount, coinMultiplier, false));
 }
 
 engine::GameObject* CoinsManager::TakeIdleCoin() {
@@ -113,8 +117,9 @@ engine::GameObject* CoinsManager::TakeIdleCoin() {
     return nullptr;
 }
 
-engine::Routine CoinsManager::AnimateCoins(float coinCount, int coinMultiplier) {
-    PendingCredit credit(_levelManager, resourceId, coinCount);
+engine::Routine CoinsManager::AnimateCoins(float coinCount, int coinMultiplier, bool credit) {
+    PendingCredit pending(_levelManager, resourceId, coinCount);
+    if (!credit) pending.markPaid();
     co_await engine::wait::seconds(0.1);
 
     // A multiplier of zero or less would make the count endless (or meaningless): no coins then.
@@ -131,7 +136,8 @@ engine::Routine CoinsManager::AnimateCoins(float coinCount, int coinMultiplier) 
         if (coin) LaunchCoin(*coin);
     }
 
-    credit.markPaid();
+    if (!credit) co_return;
+    pending.markPaid();
     Credit(coinCount);
     coinsCollectedEvent.raise();
 }

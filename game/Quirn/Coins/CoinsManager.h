@@ -29,6 +29,9 @@ public:
     // One flying coin stands for `coinMultiplier`; the whole amount is credited once the last
     // coin has left.
     void AddCoinsAnimate(float coinCount, int coinMultiplier);
+    // The same shower for an amount already credited (and saved) elsewhere: it only shows the coins fly,
+    // credits nothing and raises no event.
+    void FlyCoins(float coinCount, int coinMultiplier);
 
     // Idle coin icons.
     std::size_t IdleCoinCount() const { return coinsQueue.size(); }
@@ -40,7 +43,7 @@ protected:
     void onStart() override;
 
 private:
-    engine::Routine AnimateCoins(float coinCount, int coinMultiplier);
+    engine::Routine AnimateCoins(float coinCount, int coinMultiplier, bool credit);
     void LaunchCoin(engine::GameObject& coin);
     engine::GameObject* TakeIdleCoin();
     void Credit(float coinCount);

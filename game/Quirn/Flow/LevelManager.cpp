@@ -155,12 +155,9 @@ engine::Routine LevelManager::Transition(bool winning) {
     GameManager& game = *GameManager::Instance();
     game.IncreasePlayCount();
     game.currentLevel = nextLevel;
-    try {
-        SaveLoadSystem::SavePlayer(game);
-    } catch (const std::exception& failure) {
-        // A failed save must not strand the player on a finished level.
-        engine::log::error("Saving the player file failed: {}", failure.what());
-    }
+    // A failed save is logged and tried again at the next save point; the level is left all the same.
+    SaveLoadSystem::SavePlayer(game);
+    levelSavedEvent.raise();
 
     if (image) {
         if (winning)

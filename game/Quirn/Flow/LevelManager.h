@@ -28,6 +28,10 @@ public:
     engine::ContentEvent levelSuccessfullEvent;
     engine::ContentEvent restartEvent;
     engine::Event<> startGotoNextScene;
+    // Raised in a transition right after the raised level counter was saved (or the save was tried).
+    // Whatever else counts a level left keeps its own record after this, so a kill between the two
+    // writes loses that count rather than repeating it when the level is played again.
+    engine::Event<> levelSavedEvent;
     int numberOfResources = 5;
     std::string currentLevel;
     std::string nextLevel = "TransitionSceneCube";

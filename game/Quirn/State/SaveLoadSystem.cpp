@@ -1,6 +1,7 @@
 #include "Quirn/State/SaveLoadSystem.h"
 
 #include "Quirn/State/GameManager.h"
+#include "Quirn/State/MoneyCheck.h"
 #include "Quirn/Save/RecordParser.h"
 #include "Quirn/Save/SaveFileError.h"
 #include "Quirn/Save/SaveFileReader.h"
@@ -12,10 +13,27 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 
+#include <filesystem>
+#include <set>
+#include <system_error>
+
 namespace Quirn::Common {
 namespace {
 
-// Reads one save file; corrupt files are logged, another root class is silently nothing.
+// Sets a damaged file aside before a fresh game overwrites it at the first save, as the settings store
+// does with a damaged database: the player (or a fix) may still get it back.
+void keepAside(const std::string& path, const std::string& problem) {
+    const std::string aside = path + ".corrupt";
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        engine::log::error("Save file {} is damaged ({}) and cannot be kept aside: {}", path, problem, error.message());
+        return;
+    }
+    engine::log::error("Save file {} is damaged ({}); kept it as {} and starting afresh", path, problem, aside);
+}
+
+// Reads one save file; corrupt files are logged and kept aside, another root class is silently nothing.
 std::optional<SaveFileContent> readSaveFile(const std::string& path) {
     if (!engine::FileSystem::exists(path)) {
         engine::log::warn("Save file not found in{}", path);
@@ -25,17 +43,54 @@ std::optional<SaveFileContent> readSaveFile(const std::string& path) {
     bool tooLarge = false;
     const std::optional<std::string> bytes = engine::FileSystem::readAll(path, RecordParser::maxInputBytes, &tooLarge);
     if (tooLarge) {
-        engine::log::error("Save file {} is damaged: it is larger than {} bytes", path, RecordParser::maxInputBytes);
+        keepAside(path, "it is larger than " + std::to_string(RecordParser::maxInputBytes) + " bytes");
         return std::nullopt;
     }
     if (!bytes) {
+        // A folder or a pipe in the file's place is not damage to keep: the save will say it cannot write.
         engine::log::error("Cannot read save file {}", path);
         return std::nullopt;
     }
     std::string error;
     std::optional<SaveFileContent> content = SaveFileReader::read(*bytes, &error);
-    if (!content) engine::log::error("Save file {} is damaged: {}", path, error);
+    if (!content) keepAside(path, error);
     return content;
+}
+
+// Which save files failed last time: a failure is logged when it starts, not at every save point
+// after it, and the recovery is logged too.
+class SaveFailures {
+public:
+    static SaveFailures& instance() {
+        static SaveFailures failures;
+        return failures;
+    }
+    void failed(const std::string& path, std::string_view what, std::string_view reason) {
+        if (!failing_.insert(path).second) {
+            engine::log::debug("Still cannot save {} {}: {}", what, path, reason);
+            return;
+        }
+        engine::log::error("Failed saving {} {}: {}; the game goes on and tries again at the next save", what, path,
+                           reason);
+    }
+    void saved(const std::string& path, std::string_view what) {
+        if (failing_.erase(path) > 0) engine::log::info("Saved {} {} again", what, path);
+    }
+
+private:
+    std::set<std::string> failing_;
+};
+
+// Writes what `bytes` makes in place of `path`; never throws, so every save point can go on.
+template <class MakeBytes> bool saveSafely(const std::filesystem::path& path, std::string_view what, MakeBytes bytes) {
+    try {
+        engine::FileSystem::replaceAtomically(path, bytes());
+        SaveFailures::instance().saved(path.string(), what);
+        return true;
+    } catch (const std::exception& failure) {
+        SaveFailures::instance().failed(path.string(), what, failure.what());
+        return false;
+    }
 }
 
 bool isPlainNameByte(char c) {
@@ -70,15 +125,17 @@ std::string SaveLoadSystem::MonsterPath(const std::string& monsterName, VoxelFil
     return folder + "/" + SafeName(monsterName) + ".json";
 }
 
-void SaveLoadSystem::SaveMonster(const std::string& monsterName, std::vector<std::vector<VoxelData>> voxelData,
+bool SaveLoadSystem::SaveMonster(const std::string& monsterName, std::vector<std::vector<VoxelData>> voxelData,
                                  VoxelFileKind kind) {
-    std::vector<MonsterDataVoxel> chunks;
-    chunks.reserve(voxelData.size());
-    for (std::vector<VoxelData>& list : voxelData) chunks.emplace_back(std::move(list));
-    const std::string text = MonsterDocumentWriter::write(MonsterData(std::move(chunks)));
     const std::filesystem::path path = MonsterPath(monsterName, kind);
-    if (kind == VoxelFileKind::Shield) std::filesystem::create_directories(path.parent_path());
-    engine::FileSystem::replaceAtomically(path, text);
+    return saveSafely(path, kind == VoxelFileKind::Shield ? "the shield file" : "the monster file", [&] {
+        std::vector<MonsterDataVoxel> chunks;
+        chunks.reserve(voxelData.size());
+        for (std::vector<VoxelData>& list : voxelData) chunks.emplace_back(std::move(list));
+        std::string text = MonsterDocumentWriter::write(MonsterData(std::move(chunks)));
+        if (kind == VoxelFileKind::Shield) std::filesystem::create_directories(path.parent_path());
+        return text;
+    });
 }
 
 std::optional<MonsterData> SaveLoadSystem::LoadMonster(const std::string& monsterName, VoxelFileKind kind) {
@@ -132,28 +189,30 @@ PlayerData SaveLoadSystem::MakePlayerData(const GameManager& manager) {
     return data;
 }
 
-void SaveLoadSystem::SavePlayer(const GameManager& manager) {
-    PlayerData data = MakePlayerData(manager);
-    std::string bytes;
-    try {
-        bytes = SaveFileWriter::writePlayer(data);
-    } catch (const SaveFileError&) {
-        // Spare list room kept from a loaded file may leave none for the level name saved now: drop the room
-        // rather than every save from here on.
-        data.pricesCapacity = PlayerData::capacityAfterAdds(data.prices.size());
-        bytes = SaveFileWriter::writePlayer(data);
-    }
-    engine::FileSystem::replaceAtomically(PlayerPath(), bytes);
+bool SaveLoadSystem::SavePlayer(const GameManager& manager) {
+    return saveSafely(PlayerPath(), "the player file", [&] {
+        PlayerData data = MakePlayerData(manager);
+        try {
+            return SaveFileWriter::writePlayer(data);
+        } catch (const SaveFileError&) {
+            // Spare list room kept from a loaded file may leave none for the level name saved now: drop the
+            // room rather than every save from here on.
+            data.pricesCapacity = PlayerData::capacityAfterAdds(data.prices.size());
+            return SaveFileWriter::writePlayer(data);
+        }
+    });
 }
 
 std::optional<PlayerData> SaveLoadSystem::LoadPlayer() {
     const std::optional<SaveFileContent> content = readSaveFile(PlayerPath());
     if (!content || !content->player()) return std::nullopt;
-    return *content->player();
+    PlayerData data = *content->player();
+    data.resource = MoneyCheck::Checked(data.resource, 0.0f, "The money in save file " + PlayerPath());
+    return data;
 }
 
-void SaveLoadSystem::SaveGrid(const std::vector<std::pair<int32_t, int32_t>>& grid) {
-    engine::FileSystem::replaceAtomically(GridPath(), SaveFileWriter::writeGrid(GridData(grid)));
+bool SaveLoadSystem::SaveGrid(const std::vector<std::pair<int32_t, int32_t>>& grid) {
+    return saveSafely(GridPath(), "the grid file", [&] { return SaveFileWriter::writeGrid(GridData(grid)); });
 }
 
 std::optional<GridData> SaveLoadSystem::LoadGrid() {

@@ -7,11 +7,13 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 using engine::FileSystem;
 using storage_test::TempFolder;
@@ -93,6 +95,49 @@ TEST(FileSystem, ReplaceAtomicallyWithADirectoryInTheWayThrowsAndLeavesItWhole) 
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(FileSystem::readAll(target / "inside"), "keep me");
     EXPECT_EQ(temp.entries(), std::vector<std::string>{"grid.quirn"}); // no temporary file left
+}
+
+// A rename would put the save in place of the link itself, or of a pipe or a device node: each is
+// refused and left as it was, and what it points at is not written either.
+TEST(FileSystem, ReplaceAtomicallyRefusesLinksPipesAndDevices) {
+    TempFolder temp;
+    writeFile(temp / "pointed-at", "original");
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link-to-file", [&](const auto& at) { return ::symlink((temp / "pointed-at").c_str(), at.c_str()) == 0; },
+         "symbolic link"},
+        {"link-to-device", [](const auto& at) { return ::symlink("/dev/full", at.c_str()) == 0; }, "symbolic link"},
+        {"dangling-link", [&](const auto& at) { return ::symlink((temp / "nowhere").c_str(), at.c_str()) == 0; },
+         "symbolic link"},
+        {"pipe", [](const auto& at) { return ::mkfifo(at.c_str(), 0600) == 0; }, "pipe"},
+        // Only where this process may make device nodes (root in most containers).
+        {"device", [](const auto& at) { return ::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; }, "device"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path target = temp / c.name;
+        if (!c.make(target)) {
+            EXPECT_STREQ(c.name, "device") << "could not make the fixture";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        try {
+            FileSystem::replaceAtomically(target, "new bytes");
+            ADD_FAILURE() << c.name << " was replaced";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    }
+    EXPECT_EQ(FileSystem::readAll(temp / "pointed-at"), "original");
+    EXPECT_FALSE(FileSystem::exists(temp / "nowhere"));
 }
 
 TEST(FileSystem, ReplaceAtomicallyIntoAMissingFolderThrowsWithPathAndReason) {

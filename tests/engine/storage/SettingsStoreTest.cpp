@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -84,22 +85,118 @@ TEST(SettingsStore, AFileLockedForAMomentAtStartIsWaitedFor) {
     EXPECT_EQ(store.getInt("held"), 1);
 }
 
-TEST(SettingsStore, AStoreThatCouldNotOpenLogsEveryLostWriteAndOpensOnceTheLockIsGone) {
+TEST(SettingsStore, AStoreThatCouldNotOpenKeepsItsChangesAndWritesThemOnceTheLockIsGone) {
     TempFolder temp;
     const std::filesystem::path file = temp / "settings.db";
     auto holder = std::make_unique<ExclusiveHolder>(file);
     engine::LogCapture capture;
     SettingsStore store(file, {std::chrono::milliseconds(50), std::chrono::milliseconds(0)});
     EXPECT_FALSE(store.isOpen());
-    store.setInt("lost", 1);
-    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "cannot write 'lost'")) << "never dropped silently";
+    store.setInt("kept", 1);
+    store.setInt("also kept", 2);
+    const auto keptLines = std::count_if(capture.lines().begin(), capture.lines().end(),
+                                         [](const engine::LogLine& line) { return line.text.find("cannot write") != std::string::npos; });
+    EXPECT_EQ(keptLines, 1) << "one line for the run of failures";
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "cannot write 'kept'"));
+    EXPECT_EQ(store.getInt("kept"), 1) << "a kept change reads back";
     holder.reset();
-    store.setInt("kept", 2);
+    store.setInt("after", 3);
     EXPECT_TRUE(store.isOpen());
-    EXPECT_EQ(store.getInt("kept"), 2);
+    EXPECT_EQ(store.pendingChangeCount(), 0u);
     SettingsStore reopened(file);
-    EXPECT_EQ(reopened.getInt("kept"), 2);
-    EXPECT_FALSE(reopened.hasKey("lost"));
+    EXPECT_EQ(reopened.getInt("kept"), 1);
+    EXPECT_EQ(reopened.getInt("also kept"), 2);
+    EXPECT_EQ(reopened.getInt("after"), 3);
+}
+
+// Another connection holding the write lock (as the save inspector or a second copy of the game would):
+// no write waits for it beyond a few milliseconds, none is lost, and each reads back at once.
+class LockedSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            SettingsStore seed(file);
+            seed.setInt("deleted later", 1);
+            seed.setInt("wiped", 1);
+        }
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void TearDown() override { release(); }
+    void release() {
+        if (!other) return;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    }
+
+    TempFolder temp;
+    const std::filesystem::path file = temp / "settings.db";
+    sqlite3* other = nullptr;
+};
+
+TEST_F(LockedSettings, WritesAreKeptWithoutHoldingTheFrameUpAndLandWhenTheLockGoes) {
+    engine::LogCapture capture;
+    SettingsStore store(file); // the game's own timing
+    const auto started = std::chrono::steady_clock::now();
+    store.setFloat("StartMoney", 34000.0f);
+    store.setFloat("LevelUpPrice", 5500.0f);
+    store.setString("RacesPersistenceData", "{}");
+    store.setInt("Kraken", 40);
+    store.deleteKey("deleted later");
+    store.setInt("Kraken", 41);
+    store.setFloat("RangeAmount", 0.5f);
+    store.setFloat("RangeLevelUpPrice", 1000.0f);
+    // Eight writes each waited five seconds before; the bound is far above the few milliseconds each may take.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 1) << "one line for the run of failures";
+    EXPECT_EQ(store.pendingChangeCount(), 7u);
+    EXPECT_EQ(store.getFloat("StartMoney"), 34000.0f);
+    EXPECT_EQ(store.getInt("Kraken"), 41);
+    EXPECT_FALSE(store.hasKey("deleted later"));
+    EXPECT_EQ(store.getInt("deleted later", -1), -1);
+    EXPECT_TRUE(store.hasKey("wiped")) << "reads of untouched keys still go to the file";
+
+    release();
+    EXPECT_TRUE(store.writePendingChanges());
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Info, "took the 7 kept changes"));
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.getFloat("StartMoney"), 34000.0f);
+    EXPECT_EQ(reopened.getFloat("RangeLevelUpPrice"), 1000.0f);
+    EXPECT_EQ(reopened.getString("RacesPersistenceData"), "{}");
+    EXPECT_EQ(reopened.getInt("Kraken"), 41);
+    EXPECT_FALSE(reopened.hasKey("deleted later"));
+    EXPECT_EQ(integrityCheck(file), "ok");
+}
+
+TEST_F(LockedSettings, KeptChangesAreRetriedByLaterCallsAndWhenTheStoreCloses) {
+    {
+        SettingsStore store(file, {std::chrono::milliseconds(5000), std::chrono::milliseconds(0)});
+        store.setInt("retried", 1);
+        release();
+        EXPECT_EQ(store.getInt("anything else"), 0); // any call retries once the interval has passed
+        EXPECT_EQ(store.pendingChangeCount(), 0u);
+    }
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread releaser;
+    {
+        SettingsStore store(file, {std::chrono::milliseconds(3000), std::chrono::hours(1)});
+        store.deleteAll();
+        store.setInt("closing", 2);
+        EXPECT_EQ(store.pendingChangeCount(), 2u);
+        EXPECT_FALSE(store.hasKey("wiped")) << "a kept delete-all hides what the file still holds";
+        // The store's closing waits for the lock (up to its reading timeout) and then writes.
+        releaser = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            release();
+        });
+    }
+    releaser.join();
+    SettingsStore reopened(file);
+    EXPECT_FALSE(reopened.hasKey("retried")) << "the delete-all came after it";
+    EXPECT_FALSE(reopened.hasKey("wiped"));
+    EXPECT_EQ(reopened.getInt("closing"), 2);
 }
 
 TEST(SettingsStore, TypedValuesRoundTrip) {
@@ -332,13 +429,17 @@ TEST(SettingsStore, AnUnopenableFileLogsAndFallsBackToDefaults) {
     SettingsStore store(temp / "settings.db");
     EXPECT_FALSE(store.isOpen());
     EXPECT_GE(capture.count(engine::LogLevel::Error), 1);
-    store.setInt("a", 1); // no crash, nothing stored
+    EXPECT_FALSE(store.canKeepChanges());
     EXPECT_EQ(store.getInt("a", 5), 5);
     EXPECT_EQ(store.getFloat("a", 2.5f), 2.5f);
     EXPECT_EQ(store.getString("a", "d"), "d");
     EXPECT_FALSE(store.hasKey("a"));
+    store.setInt("a", 1); // no crash; kept for this run only
+    EXPECT_EQ(store.getInt("a", 5), 1);
     store.deleteKey("a");
+    EXPECT_FALSE(store.hasKey("a"));
     store.deleteAll();
+    EXPECT_TRUE(std::filesystem::is_empty(temp / "settings.db"));
 }
 
 TEST(SettingsStore, AWriteThatSqliteRefusesIsLoggedNotThrown) {
@@ -346,7 +447,7 @@ TEST(SettingsStore, AWriteThatSqliteRefusesIsLoggedNotThrown) {
     std::filesystem::path file = temp / "settings.db";
     SettingsStore store(file, {std::chrono::milliseconds(100), std::chrono::milliseconds(0)});
     store.setInt("kept", 1);
-    // Another connection holds the write lock for longer than the busy timeout.
+    // Another connection holds the write lock for longer than a write waits.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -358,6 +459,24 @@ TEST(SettingsStore, AWriteThatSqliteRefusesIsLoggedNotThrown) {
     sqlite3_close(other);
     store.setInt("blocked", 3);
     EXPECT_EQ(store.getInt("blocked"), 3);
+}
+
+// A double too large for a float, put in by another program: reading it is no undefined conversion.
+TEST(SettingsStore, AStoredNumberBeyondAFloatReadsAsInfinity) {
+    TempFolder temp;
+    std::filesystem::path file = temp / "settings.db";
+    { SettingsStore create(file); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "INSERT INTO settings VALUES(CAST('StartMoney' AS BLOB), 1, 1e300),"
+                           " (CAST('Debt' AS BLOB), 1, -1e300)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    SettingsStore store(file);
+    EXPECT_EQ(store.getFloat("StartMoney"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.getFloat("Debt"), -std::numeric_limits<float>::infinity());
 }
 
 TEST(SettingsStore, InstanceLivesInTheDataFolderAndFollowsIt) {

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,47 @@ TEST_F(SaveCommand, WriteAcceptsTheLargestFilesTheReaderReads) {
         ASSERT_EQ(run("save write " + file, json).exitCode, 0);
         EXPECT_EQ(run("save show " + file).exitCode, 0);
     }
+}
+
+// The rename at the end of a write would put the file in place of a link, a pipe or a device node (it
+// once replaced /dev/full): anything but a regular file or a free name is refused, one line, exit 1, and
+// left as it was, with what a link points at.
+TEST_F(SaveCommand, WriteRefusesLinksPipesAndDevices) {
+    const std::string json = R"({"level":"TransitionSceneCube","resource":1,"playCounter":2,)"
+                             R"("progressStartLevel":1,"progressEndLevel":1,"monsterIndex":0,"prices":[]})";
+    std::ofstream(file) << "pointed at";
+    const std::string other = file + ".other";
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"link to a file", [&](const std::string& at) { return ::symlink(file.c_str(), at.c_str()) == 0; }},
+        {"link to /dev/full", [](const std::string& at) { return ::symlink("/dev/full", at.c_str()) == 0; }},
+        {"pipe", [](const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0; }},
+        {"device", [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(other);
+        if (!c.make(other)) {
+            EXPECT_STREQ(c.name, "device") << "only a device node may need more rights than the test has";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(other.c_str(), &before), 0);
+        const Result written = run("save write " + other, json);
+        EXPECT_EQ(written.exitCode, 1) << c.name;
+        EXPECT_EQ(lines(written.output), 1) << c.name << ": " << written.output;
+        EXPECT_NE(written.output.find("refusing to replace"), std::string::npos) << written.output;
+        struct stat after {};
+        ASSERT_EQ(::lstat(other.c_str(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    }
+    std::filesystem::remove(other);
+    EXPECT_EQ(bytesOf(file), "pointed at");
+    EXPECT_EQ(run("save write " + other, json).exitCode, 0) << "a free name is written";
+    std::filesystem::remove(other);
 }
 
 // Shown and written again, every file the reader accepts gives the bytes our writer gives for its record,

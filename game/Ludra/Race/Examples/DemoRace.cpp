@@ -33,11 +33,12 @@ void DemoRace::onCreate() {
 // switched off and on again still hears the claim.
 void DemoRace::onEnable() {
     _claimListener = race().AddClaimRewardListener(*this, [this](RewardData reward) { OnClaimReward(reward); });
-    _coinsListener = Quirn::Common::CoinsManager::coinsCollectedEvent.add(*this, [this] { SaveClaimedCoins(); });
     // Taken here, not when created: every level manager of the scene has registered by now.
     _levelManager = Quirn::Common::GameManager::Instance()->levelManager;
     if (_levelManager) {
-        _levelLeftListener = _levelManager->startGotoNextScene.add(*this, [this] { CompleteLevel(); });
+        // After the level number is saved: a kill between the two saves then loses this level's point
+        // for the races instead of counting the level again when it is replayed.
+        _levelLeftListener = _levelManager->levelSavedEvent.add(*this, [this] { CompleteLevel(); });
     } else {
         engine::log::error("DemoRace: no level manager; finished levels will not count for races");
     }
@@ -45,9 +46,8 @@ void DemoRace::onEnable() {
 
 void DemoRace::onDisable() {
     race().RemoveClaimRewardListener(_claimListener);
-    Quirn::Common::CoinsManager::coinsCollectedEvent.remove(_coinsListener);
     if (_levelManager) {
-        _levelManager->startGotoNextScene.remove(_levelLeftListener);
+        _levelManager->levelSavedEvent.remove(_levelLeftListener);
     }
 }
 
@@ -75,38 +75,27 @@ void DemoRace::LoseLevel() { race().LoseLevel(); }
 
 void DemoRace::OnClaimReward(const RewardData& reward) {
     rewardClaimedEvent.raise(reward.Amount);
-    auto& game = *Quirn::Common::GameManager::Instance();
-    _claimedBalance = game.GetResource(0) + static_cast<float>(reward.Amount);
+    const float amount = static_cast<float>(reward.Amount);
+    // The claim cleans the race up right after this: the coins are in the purse and the player file
+    // first, so a kill at any moment of the flight loses nothing.
+    CreditReward(amount);
     engine::GameObject* holder = engine::GameObject::findWithTag("CoinsManager");
     auto* coins = holder ? holder->getComponent<Quirn::Common::CoinsManager>() : nullptr;
     if (coins == nullptr) {
-        // The reward must not be lost with the animation: credit it plainly.
-        engine::log::error("DemoRace: no coins manager; crediting the race reward of {} directly", reward.Amount);
-        game.IncreaseResource(0, static_cast<float>(reward.Amount));
-        SaveClaimedCoins();
+        engine::log::warn("DemoRace: no coins manager; the race reward of {} is credited without coins", reward.Amount);
         return;
     }
-    coins->AddCoinsAnimate(static_cast<float>(reward.Amount), kMoneyPerCoin);
+    coins->FlyCoins(amount, kMoneyPerCoin);
 }
 
-// The race is gone from the store as soon as it is claimed, so its coins are saved as soon as they
-// are credited, not at the next level transition.
-void DemoRace::SaveClaimedCoins() {
-    if (!_claimedBalance) {
-        return;
+void DemoRace::CreditReward(float amount) {
+    auto& game = *Quirn::Common::GameManager::Instance();
+    if (_levelManager) {
+        _levelManager->UpdateResource(0, amount);
+    } else {
+        game.IncreaseResource(0, amount);
     }
-    SavePlayer();
-    if (Quirn::Common::GameManager::Instance()->GetResource(0) >= *_claimedBalance) {
-        _claimedBalance.reset();
-    }
-}
-
-void DemoRace::SavePlayer() {
-    try {
-        Quirn::Common::SaveLoadSystem::SavePlayer(*Quirn::Common::GameManager::Instance());
-    } catch (const std::exception& failure) {
-        engine::log::error("Saving the player file after a race reward failed: {}", failure.what());
-    }
+    Quirn::Common::SaveLoadSystem::SavePlayer(game);
 }
 
 } // namespace Ludra::Race::Examples

@@ -1,7 +1,8 @@
 #pragma once
 // The game's use of the race feature, one per level scene: it starts the feature, offers a race on
 // the third level (in the variant with "RaceMeta" 1), counts the level as finished for the running
-// races when the level is left, and pays a claimed reward in coins.
+// races when the level is left (once the level manager has saved the raised level number), and pays a
+// claimed reward in coins, credited and saved before the race is cleaned up.
 #include "Ludra/Race/Examples/RaceStatus.h"
 #include "Ludra/Race/RewardData.h"
 
@@ -10,7 +11,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
-#include <optional>
 
 namespace Quirn::Common {
 class LevelManager;
@@ -43,16 +43,12 @@ protected:
 
 private:
     engine::Routine OfferRaceOnItsLevel();
-    void SaveClaimedCoins();
-    static void SavePlayer();
+    void CreditReward(float amount);
 
     bool _complete = false;
     engine::Ref<Quirn::Common::LevelManager> _levelManager;
     engine::ListenerId _claimListener;
     engine::ListenerId _levelLeftListener;
-    engine::ListenerId _coinsListener;
-    // The balance a claim's coins bring the player to; the player file is saved until it is reached.
-    std::optional<float> _claimedBalance;
 };
 
 } // namespace Ludra::Race::Examples

@@ -51,11 +51,13 @@ void RaceEventRewardPopup::ClaimReward() {
     }
     // One claim per set-up: a second tap before the screen hides pays nothing more.
     _hasReward = false;
-    if (onClaim) {
-        onClaim();
-    }
+    // The reward is paid (and saved) before onClaim closes the race's screen, which cleans the race up:
+    // the other order left a moment in which a kill lost the prize.
     if (_raceController) {
         _raceController->ClaimReward(_reward);
+    }
+    if (onClaim) {
+        onClaim();
     }
     Hide();
     onClaim = nullptr;

@@ -9,7 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -249,6 +254,58 @@ TEST_F(UpgradeShop, WithoutAVideoATapWithTooFewCoinsDoesNothing) {
     widget.manager->BuyUpgrade();
     frames(2);
     EXPECT_FLOAT_EQ(widget.manager->Amount(), 0.0f);
+    EXPECT_TRUE(bought.empty());
+}
+
+// What a damaged store says about an upgrade: a price no game could set is the first price again, and an
+// amount that is not a plausible level is no upgrade (an endless income would make gates pay endlessly).
+TEST_F(UpgradeShop, StoredPricesAndAmountsNoGameCouldHoldAreReplaced) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    for (const KindCase& kind : kShopKinds) {
+        for (const float damaged : {infinity, -infinity, std::numeric_limits<float>::quiet_NaN(), -1e30f}) {
+            SCOPED_TRACE(std::string(kind.placement) + " " + std::to_string(damaged));
+            engine::SettingsStore& settings = engine::SettingsStore::instance();
+            settings.setFloat(kind.amountKey, damaged);
+            settings.setFloat(kind.priceKey, damaged);
+            coins->totalAmount = 5000;
+            playLevel(4);
+            engine::LogCapture capture;
+            ShopWidget widget = addButton(kind.kind);
+            frames(2);
+            EXPECT_FLOAT_EQ(widget.manager->Amount(), 0.0f);
+            EXPECT_FLOAT_EQ(widget.manager->CurrentLevelUpPrice(), 3000.0f);
+            EXPECT_EQ(widget.level->text, "Level 0");
+            EXPECT_GE(capture.count(engine::LogLevel::Warning), 2);
+            widget.button->press();
+            frames(2);
+            EXPECT_FLOAT_EQ(coins->totalAmount, 2000.0f);
+            EXPECT_FLOAT_EQ(settings.getFloat(kind.amountKey), kind.step);
+            remove(widget);
+            frames(1);
+        }
+    }
+}
+
+TEST_F(UpgradeShop, WithASettingsStoreThatCannotOpenNoUpgradeIsSoldOrOffered) {
+    engine::SettingsStore::resetInstance();
+    std::filesystem::create_directories(engine::DataFolder::path() / "settings.db");
+    for (const KindCase& kind : kShopKinds) {
+        SCOPED_TRACE(kind.placement);
+        coins->totalAmount = 5000;
+        playLevel(6);
+        ShopWidget widget = addButton(kind.kind);
+        frames(2);
+        EXPECT_EQ(widget.manager->CurrentOffer(), MoneyManager::Offer::Unavailable);
+        EXPECT_FALSE(widget.button->interactable);
+        engine::LogCapture capture;
+        widget.manager->BuyUpgrade(); // as a tap that arrives anyway
+        frames(2);
+        EXPECT_FLOAT_EQ(coins->totalAmount, 5000.0f);
+        EXPECT_FLOAT_EQ(widget.manager->Amount(), 0.0f);
+        EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "cannot be opened"));
+        remove(widget);
+        frames(1);
+    }
     EXPECT_TRUE(bought.empty());
 }
 

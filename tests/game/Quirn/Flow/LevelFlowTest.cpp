@@ -268,19 +268,35 @@ TEST_F(LevelFlow, RestartKeepsTheLevelNumberAndReloadsItsOwnScene) {
     EXPECT_TRUE(SaveLoadSystem::LoadPlayer());
 }
 
-TEST_F(LevelFlow, AFailedSaveStillLeavesTheLevel) {
+// A folder in the player file's place (a full disk fails the same way): both ways a level is left, and a
+// restart, log the failure once and go on; once the file can be written, the next save point writes it.
+TEST_F(LevelFlow, AFailedSaveStillLeavesOrRestartsTheLevelAndTheNextSavePointWritesIt) {
     ASSERT_TRUE(world->loadSceneNow("test/LevelFlowOnly"));
     runSeconds(0.1);
-    std::filesystem::create_directories(SaveLoadSystem::PlayerPath()); // a folder in the file's place
+    std::filesystem::create_directories(SaveLoadSystem::PlayerPath());
     int raised = 0;
     const auto listener = LevelManager::gotoNextScene.add([&] { ++raised; });
     engine::LogCapture capture;
+    LevelManager* level = engine::findObjectOfType<LevelManager>();
+    level->currentLevel = "test/LevelFlowOnly";
+    level->RestartScene();
+    runSeconds(0.1);
     engine::findObjectOfType<LevelManager>()->GotoNextSceneFail();
     runSeconds(0.5);
-    LevelManager::gotoNextScene.remove(listener);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(GameManager::Instance()->playCounter, 2);
-    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Saving the player file failed"));
+    EXPECT_EQ(capture.count(engine::LogLevel::Error), 1) << "logged when the failures start, not at every save";
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "Failed saving the player file"));
+
+    std::filesystem::remove(SaveLoadSystem::PlayerPath());
+    ASSERT_TRUE(world->loadSceneNow("test/LevelFlowOnly"));
+    runSeconds(0.1);
+    engine::findObjectOfType<LevelManager>()->GotoNextScene();
+    runSeconds(2.5);
+    LevelManager::gotoNextScene.remove(listener);
+    EXPECT_EQ(raised, 2);
+    ASSERT_TRUE(SaveLoadSystem::LoadPlayer());
+    EXPECT_EQ(SaveLoadSystem::LoadPlayer()->playCounter, 3);
 }
 
 TEST_F(LevelFlow, TheLevelNumberStopsAtTheLargestInt) {

@@ -1,4 +1,5 @@
 #include "Quirn/State/GameManager.h"
+#include "Quirn/State/MoneyCheck.h"
 #include "Quirn/State/SaveLoadSystem.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "engine/core/World.h"
@@ -124,7 +125,8 @@ TEST_F(GameState, OnlyMoneySurvivesARestart) {
     EXPECT_EQ(restarted.GetResource(1), 5);
 }
 
-TEST_F(GameState, DamagedFilesStartANewGameAndStayUntilTheNextSave) {
+// The first level end would write over a damaged file: it is set aside first, as the settings store does.
+TEST_F(GameState, DamagedFilesStartANewGameAndAreKeptAside) {
     GameManager& manager = placedManager();
     manager.playCounter = 9;
     manager.SaveGame();
@@ -138,7 +140,10 @@ TEST_F(GameState, DamagedFilesStartANewGameAndStayUntilTheNextSave) {
     EXPECT_EQ(manager.currentLevel, "VoxelLoaderNewRunnerTutorial");
     EXPECT_EQ(manager.playCounter, 1);
     EXPECT_EQ(capture.count(engine::LogLevel::Error), 1);
-    EXPECT_EQ(*engine::FileSystem::readAll(SaveLoadSystem::PlayerPath()), truncated);
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "kept it as " + SaveLoadSystem::PlayerPath() + ".corrupt"));
+    manager.SaveGame();
+    EXPECT_EQ(*engine::FileSystem::readAll(SaveLoadSystem::PlayerPath() + ".corrupt"), truncated);
+    EXPECT_EQ(SaveLoadSystem::LoadPlayer()->playCounter, 1);
 }
 
 TEST_F(GameState, AFileOfAnotherClassYieldsNothingSilently) {
@@ -190,18 +195,38 @@ TEST_F(GameState, AFileThatCannotBeAppliedStartsANewGame) {
     EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "starting a new game"));
 }
 
-TEST_F(GameState, SavedMoneyThatIsNotANumberStartsAtZeroAndTheRestLoads) {
-    for (const uint32_t nanBits : {0x7FC00000u, 0xFFC00000u, 0x7F800001u}) {
-        writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", std::bit_cast<float>(nanBits), 8, 2, 3, 1));
+// Money no game could have saved (infinity swallows every coin added to it, a huge debt or fortune is
+// damage) starts at 0 with a warning; the rest of the file loads, and plausible amounts are kept.
+TEST_F(GameState, SavedMoneyNoGameCouldHoldStartsAtZeroAndTheRestLoads) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float saved, loaded;
+    } cases[] = {{std::bit_cast<float>(0x7FC00000u), 0.0f},
+                 {std::bit_cast<float>(0xFFC00000u), 0.0f},
+                 {std::bit_cast<float>(0x7F800001u), 0.0f},
+                 {infinity, 0.0f},
+                 {-infinity, 0.0f},
+                 {-1e30f, 0.0f},
+                 {-1.0f, 0.0f},
+                 {1e30f, 0.0f},
+                 {std::numeric_limits<float>::max(), 0.0f},
+                 {0.0f, 0.0f},
+                 {16100.5f, 16100.5f},
+                 {Quirn::Common::MoneyCheck::kMostMoney, Quirn::Common::MoneyCheck::kMostMoney}};
+    for (const auto& c : cases) {
+        writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", c.saved, 8, 2, 3, 1));
         GameManager& manager = GameManager::instance ? *GameManager::instance : placedManager();
         engine::LogCapture capture;
         manager.LoadGame();
-        EXPECT_EQ(manager.GetResource(0), 0.0f) << std::hex << nanBits;
+        EXPECT_EQ(manager.GetResource(0), c.loaded) << c.saved;
         EXPECT_EQ(manager.playCounter, 8);
         EXPECT_EQ(manager.currentLevel, "VoxelLoader");
-        EXPECT_TRUE(capture.contains(engine::LogLevel::Error, "money is not a number"));
+        const bool replaced = c.loaded != c.saved && !(c.saved == 0.0f);
+        EXPECT_EQ(capture.contains(engine::LogLevel::Warning, "is not an amount the game can hold"), replaced)
+            << c.saved;
+        manager.IncreaseResource(0, 250.0f); // a level's coins count again
         manager.SaveGame();
-        EXPECT_EQ(SaveLoadSystem::LoadPlayer()->resource, 0.0f);
+        EXPECT_EQ(SaveLoadSystem::LoadPlayer()->resource, c.loaded + 250.0f) << c.saved;
     }
 }
 
@@ -218,15 +243,6 @@ TEST_F(GameState, RoomKeptFromALoadedFileNeverStopsTheNextSave) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->level, "TransitionSceneCube");
     EXPECT_EQ(saved->pricesCapacity, 0);
-}
-
-TEST_F(GameState, InfiniteSavedMoneyIsKept) {
-    writePlayerFile(Quirn::Common::PlayerData("VoxelLoader", std::numeric_limits<float>::infinity(), 2, 1, 1, 0));
-    GameManager& manager = placedManager();
-    engine::LogCapture capture;
-    manager.LoadGame();
-    EXPECT_TRUE(std::isinf(manager.GetResource(0)));
-    EXPECT_EQ(capture.count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(GameState, ThePlayCounterStopsAtTheLargestLevel) {

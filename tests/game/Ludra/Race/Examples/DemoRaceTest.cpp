@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Ludra::Race;
 using Ludra::Race::Examples::DemoRace;
 
@@ -69,8 +71,9 @@ TEST_F(DemoRaceTest, LeavingALevelCountsOnceForEachRunningRaceAndReportsWhereThe
     std::vector<Examples::RaceStatus> reported;
     DemoRace::raceStatusEvent.add(demoRace(), [&](const Examples::RaceStatus& status) { reported.push_back(status); });
 
-    game().levelManager->startGotoNextScene.raise();
-    game().levelManager->startGotoNextScene.raise(); // both ways out raise it; a level counts once
+    game().levelManager->GotoNextSceneFail();
+    game().levelManager->GotoNextScene(); // a second way out while leaving; a level counts once
+    runSeconds(0.3);
 
     EXPECT_EQ(running->Player().progression, 1);
     ASSERT_EQ(reported.size(), 1u);
@@ -80,6 +83,24 @@ TEST_F(DemoRaceTest, LeavingALevelCountsOnceForEachRunningRaceAndReportsWhereThe
     EXPECT_EQ(reported[0].goal, running->Player().TotalGoal());
     EXPECT_GE(reported[0].place, 1);
     EXPECT_EQ(reported[0].rivals.size(), running->Opponents().size());
+}
+
+// A kill between the two writes of a level left must not count the level twice: had the race's point been
+// stored first, the level replayed from the older player file would earn it again. So when the race's
+// point is written, the player file already holds the level left.
+TEST_F(DemoRaceTest, ALevelCountsForTheRacesOnlyOnceThePlayerFileHoldsIt) {
+    loadLevel(3);
+    const auto running = joinedRace();
+    std::optional<int> savedLevelWhenCounted;
+    race().Controller()->onCompleteRaceEventGoal.add(demoRace(), [&](std::shared_ptr<RaceEvent>) {
+        const auto saved = Quirn::Common::SaveLoadSystem::LoadPlayer();
+        savedLevelWhenCounted = saved ? saved->playCounter : 0;
+    });
+    game().levelManager->GotoNextSceneFail();
+    runSeconds(0.3);
+    ASSERT_TRUE(savedLevelWhenCounted) << "the level was counted";
+    EXPECT_EQ(*savedLevelWhenCounted, 4);
+    EXPECT_EQ(running->Player().progression, 1);
 }
 
 TEST_F(DemoRaceTest, EveryRaceStepWritesOneAnalyticsLine) {

@@ -13,6 +13,8 @@
 #include "Ludra/Race/UI/RaceIconWidget.h"
 #include "Ludra/Race/UI/RewardWidget.h"
 
+#include "Quirn/State/SaveLoadSystem.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -20,6 +22,8 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Ludra::Race;
 using namespace Ludra::Race::UI;
@@ -223,6 +227,33 @@ TEST_F(RaceScreens, AWonRaceShowsItsResultPaysOnceAtClaimAndIsThenRemoved) {
     EXPECT_FALSE(race().HasAnyRace());
     EXPECT_FLOAT_EQ(game().GetResource(0), 10000.0f);
     EXPECT_FALSE(icon().gameObject().activeSelf());
+}
+
+// The claim removes the race from the store: a kill right after must not lose the prize, so by the
+// time the removal is written the coins are in the player file.
+TEST_F(RaceScreens, AClaimedPrizeIsInThePlayerFileBeforeTheRaceIsRemoved) {
+    offerFirstRace();
+    press(join().gameObject(), "JoinButton");
+    runSeconds(6.0);
+    progress().Hide();
+    const auto running = race().GetCurrentRace();
+    running->Player().progression = running->Player().TotalGoal() - 1;
+    race().CompleteLevel();
+    world->frame(kFrame);
+    icon().OpenRacePopup();
+    ASSERT_TRUE(reward().IsShown());
+
+    std::optional<float> savedWhenRemoved;
+    race().Controller()->onRaceDeleted.add(icon(), [&](std::shared_ptr<RaceEvent>) {
+        const auto saved = Quirn::Common::SaveLoadSystem::LoadPlayer();
+        savedWhenRemoved = saved ? saved->resource : -1.0f;
+    });
+    press(reward().gameObject(), "ClaimButton");
+    ASSERT_TRUE(savedWhenRemoved) << "the claim removed the race";
+    EXPECT_FLOAT_EQ(*savedWhenRemoved, 10000.0f);
+    runSeconds(1.0);
+    EXPECT_FLOAT_EQ(game().GetResource(0), 10000.0f) << "credited once, with the coins only shown flying";
+    EXPECT_FLOAT_EQ(Quirn::Common::SaveLoadSystem::LoadPlayer()->resource, 10000.0f);
 }
 
 TEST_F(RaceScreens, ALostRaceWithoutAPrizeShowsOnlyTheProgressScreenAndClosingRemovesIt) {
