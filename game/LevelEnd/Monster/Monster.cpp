@@ -30,7 +30,14 @@ void Monster::describe(engine::Fields<Monster>& f) {
 
 void Monster::onCreate() { engine::keepAcrossSceneLoads(gameObject()); }
 
-void Monster::onStart() { Quirn::Common::LevelManager::gotoNextScene.add(*this, [this] { SaveMonster(); }); }
+void Monster::onStart() {
+    Quirn::Common::LevelManager::gotoNextScene.add(*this, [this] { SaveMonster(); });
+    // A scene that comes by another way than the level's way out (a restart) still ends a collapse,
+    // before its own objects start and look for a monster.
+    world().sceneActivated.add(*this, [this](const std::string&) {
+        if (_collapse) LeaveCollapsed();
+    });
+}
 
 void Monster::onUpdate() {
     if (_hit && world().clock().time >= _firstHitTime + cooldown) CheckMonster();
@@ -155,16 +162,29 @@ engine::Routine Monster::StartMonsterDestroyed() {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* manager = camera->gameObject().getComponent<CameraManager>(); manager && healthBar)
             manager->MonsterKill(healthBar->transform().position());
-    co_await engine::wait::seconds(2.5);
-    GameManager::Instance()->NextMonster();
+    co_await engine::wait::seconds(kFallSeconds);
+    ChooseNextMonster();
+}
+
+void Monster::ChooseNextMonster() {
+    if (_newMonster) return;
     _newMonster = true;
-    SaveLoadSystem::DeleteMonster(gameObject().name());
+    // Each step on its own: a failed player save must not keep the fallen monster's save.
+    engine::guardedCall("choosing the next monster", [] { GameManager::Instance()->NextMonster(); });
+    engine::guardedCall("deleting the fallen monster's save", [this] { SaveLoadSystem::DeleteMonster(gameObject().name()); });
+}
+
+void Monster::LeaveCollapsed() {
+    ChooseNextMonster();
+    engine::destroy(gameObject());
 }
 
 void Monster::SaveMonster() { startRoutine(StartSaveMonster()); }
 
 engine::Routine Monster::StartSaveMonster() {
-    if (_newMonster) {
+    if (_collapse) {
+        // A fallen monster is never saved; left before its fall was over, it moves the game on now.
+        ChooseNextMonster();
         _saveData.clear();
         co_await engine::wait::nextFrame();
         LoadNextScene();

@@ -17,7 +17,8 @@ class QuantityBar;
 
 // The root of a built voxel monster: turns lost chunks into health, reports each volley, collapses
 // below its threshold (paying the reward and choosing the next monster), and carries its damage
-// across scene changes through its save file.
+// across scene changes through its save file. A collapsed monster is never saved: however and
+// whenever its level is left, the next monster is chosen, its save goes and so does its root.
 class Monster : public engine::Component {
 public:
     static inline engine::OwnedEvent<Monster> monsterDestroyedEvent;
@@ -30,6 +31,8 @@ public:
 
     static constexpr int kCollapseUnits = 10;
     static constexpr float kCooldown = 1.0f;
+    // From the collapse to the choice of the next monster.
+    static constexpr double kFallSeconds = 2.5;
 
     static void describe(engine::Fields<Monster>& f);
 
@@ -65,6 +68,9 @@ private:
     engine::Routine StartSaveMonster();
     engine::Routine StartMonsterDestroyed();
     engine::Routine BreakAllChunks();
+    // Once per collapse: the game state moves to the next monster and this one's save is deleted.
+    void ChooseNextMonster();
+    void LeaveCollapsed();
     void ShowHealth(float amount);
     void KillOwnTweens();
     static void LoadNextScene();
