@@ -3,6 +3,7 @@
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/QuantityBar.h"
 #include "LevelEnd/Setup/RotationParent.h"
+#include "LevelEnd/Sniper/SniperController.h"
 #include "Quirn/Coins/CoinsManager.h"
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/GameManager.h"
@@ -164,6 +165,8 @@ engine::Routine Monster::StartMonsterDestroyed() {
             manager->MonsterKill(healthBar->transform().position());
     co_await engine::wait::seconds(kFallSeconds);
     ChooseNextMonster();
+    if (SniperController* sniper = engine::findObjectOfType<SniperController>()) sniper->LevelEnd();
+    else engine::log::warn("Monster '{}' fell in a level with no sniper to end the fight", gameObject().name());
 }
 
 void Monster::ChooseNextMonster() {

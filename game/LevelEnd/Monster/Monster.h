@@ -31,7 +31,7 @@ public:
 
     static constexpr int kCollapseUnits = 10;
     static constexpr float kCooldown = 1.0f;
-    // From the collapse to the choice of the next monster.
+    // From the collapse to the end of the fight: the player watches it fall.
     static constexpr double kFallSeconds = 2.5;
 
     static void describe(engine::Fields<Monster>& f);
