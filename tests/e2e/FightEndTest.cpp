@@ -1,5 +1,6 @@
 // How a fight ends on the real level scene: the player sees the monster fall before the reward
-// screen, and a level left during the fall still brings the next monster.
+// screen, a level left during the fall still brings the next monster, and a level whose monster
+// cannot be fought skips the fight and goes on.
 #include "RunnerLevelFixture.h"
 #include "support/GameHolder.h"
 
@@ -13,8 +14,10 @@
 #include "Quirn/State/SaveLoadSystem.h"
 #include "app/autoplay/FightBot.h"
 #include "engine/content/AssetRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/fracture/Fragment.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/FileSystem.h"
 
 #include <filesystem>
 
@@ -27,9 +30,9 @@ constexpr const char* kFirstMonster = "Monster_Crabzilla";
 
 class FightEnd : public RunnerLevel {
 protected:
-    // The level scene on level 2 with the first monster of the shipped list, the boat run to just
-    // before the shooting position.
-    void loadAndRun() {
+    // The level scene on level 2 with the first monster of the shipped list (none when `noMonsters`),
+    // the boat run to just before the shooting position.
+    void loadAndRun(bool noMonsters = false) {
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters && monsters->monsters.size() > 1);
         world = std::make_unique<engine::World>();
@@ -39,8 +42,8 @@ protected:
         GameManager& game = *GameManager::Instance();
         game.playCounter = 2;
         game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
-        game._monster = &monsters->monsters[0];
-        game.monsterCount = static_cast<int>(monsters->monsters.size());
+        game._monster = noMonsters ? nullptr : &monsters->monsters[0];
+        game.monsterCount = noMonsters ? 0 : static_cast<int>(monsters->monsters.size());
         ASSERT_TRUE(world->loadSceneNow("VoxelLoader"));
         time = 0;
         ASSERT_NO_FATAL_FAILURE(startRun());
@@ -117,5 +120,54 @@ TEST_F(FightEnd, ALevelLeftDuringTheFallOpensTheNextWithTheNextMonster) {
     EXPECT_EQ(next.HealthAmount(), 100.0f);
     EXPECT_FALSE(engine::findObjectsOfType<Chunk>().empty());
 }
+
+// Monster documents that build nothing a shot can hit, and a game with no monster at all.
+struct Unfightable {
+    const char* name;
+    const char* save; // the first monster's save file; none for the empty list
+};
+
+void PrintTo(const Unfightable& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* kInactiveVoxels =
+    R"({"voxelData":[{"voxelData":[)"
+    R"({"ParentPosition":{"x":0,"y":5,"z":390},"Position":{"x":0,"y":0,"z":0},"UV":[{"x":0.1,"y":0.9}],"active":false},)"
+    R"({"ParentPosition":{"x":0,"y":5,"z":390},"Position":{"x":0.88,"y":0,"z":0},"UV":[{"x":0.1,"y":0.9}],"active":false}]}]})";
+constexpr const char* kFarVoxel =
+    R"({"voxelData":[{"voxelData":[)"
+    R"({"ParentPosition":{"x":1e30,"y":0,"z":0},"Position":{"x":0,"y":0,"z":0},"UV":[{"x":0.1,"y":0.9}],"active":true}]}]})";
+
+class UnfightableLevel : public FightEnd, public ::testing::WithParamInterface<Unfightable> {};
+
+TEST_P(UnfightableLevel, SkipsTheFightSaysSoAndGoesOn) {
+    const Unfightable& c = GetParam();
+    if (c.save) engine::FileSystem::replaceAtomically(SaveLoadSystem::MonsterPath(kFirstMonster), c.save);
+    engine::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(loadAndRun(c.save == nullptr));
+    int fightsOver = 0;
+    const auto over = SniperController::fightOverEvent.add([&](bool won) { fightsOver += won ? 1 : 100; });
+    ASSERT_TRUE(runUntil([&] { return fightsOver > 0; }, 15.0)) << "the fight ends by itself";
+    SniperController::fightOverEvent.remove(over);
+    EXPECT_EQ(fightsOver, 1);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the fight is skipped"));
+    EXPECT_EQ(sniper()->Ammo(), SniperController::kShots) << "nothing was fired at";
+
+    FightBot bot(3);
+    each = [&] { bot.drive(time, feed); };
+    ASSERT_TRUE(runUntil([this] { return !inLevel(); }, 15.0)) << "the reward screen leaves the level";
+    each = nullptr;
+    EXPECT_EQ(GameManager::Instance()->playCounter, 3);
+    if (c.save) {
+        EXPECT_EQ(GameManager::Instance()->monsterIndex, 1) << "a monster with nothing left counts as fallen";
+        EXPECT_FALSE(std::filesystem::exists(SaveLoadSystem::MonsterPath(kFirstMonster))) << "its save is gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FightEnd, UnfightableLevel,
+                         ::testing::Values(Unfightable{"NoChunks", R"({"voxelData":[]})"},
+                                           Unfightable{"EveryVoxelInactive", kInactiveVoxels},
+                                           Unfightable{"OneVoxelOutOfReach", kFarVoxel},
+                                           Unfightable{"NoMonsterInTheList", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

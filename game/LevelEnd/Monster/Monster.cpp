@@ -19,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Quirn::Common::GameManager;
 using Quirn::Common::SaveLoadSystem;
@@ -180,6 +181,32 @@ void Monster::ChooseNextMonster() {
 void Monster::LeaveCollapsed() {
     ChooseNextMonster();
     engine::destroy(gameObject());
+}
+
+void Monster::SkipFight() {
+    if (_collapse) return;
+    _collapse = true;
+    _hit = false;
+    ShowHealth(0.0f);
+    ChooseNextMonster();
+}
+
+bool Monster::Fightable(const glm::vec3& from) const {
+    if (_collapse) return false;
+    for (const engine::Ref<engine::GameObject>& object : chunks) {
+        if (!object || !object->activeInHierarchy()) continue;
+        const Chunk* chunk = object->getComponent<Chunk>();
+        if (!chunk || chunk->activated) continue;
+        const std::size_t hittable = std::min(chunk->voxelData.size(), static_cast<std::size_t>(Chunk::kHittableVoxels));
+        for (std::size_t i = 0; i < hittable; ++i) {
+            const Quirn::Common::VoxelData& voxel = chunk->voxelData[i];
+            if (!voxel.active) continue;
+            const glm::vec3 at = object->transform().transformPoint(voxel.Position);
+            if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) && glm::distance(at, from) <= kReach)
+                return true;
+        }
+    }
+    return false;
 }
 
 void Monster::SaveMonster() { startRoutine(StartSaveMonster()); }

@@ -33,6 +33,8 @@ public:
     static constexpr float kCooldown = 1.0f;
     // From the collapse to the end of the fight: the player watches it fall.
     static constexpr double kFallSeconds = 2.5;
+    // As far as a shot's aim reaches.
+    static constexpr float kReach = 1000.0f;
 
     static void describe(engine::Fields<Monster>& f);
 
@@ -48,6 +50,11 @@ public:
     void CheckChunks();
     void SetHealth();
     void SaveMonster();
+    // Some chunk still attached has a voxel a shot from `from` can reach and hit.
+    bool Fightable(const glm::vec3& from) const;
+    // Nothing of it can be fought: it counts as fallen, without the reward. The next monster is
+    // chosen and its save removed now; the root goes at the scene change.
+    void SkipFight();
 
     // The quantities the health is read from (see the .cpp): the starting chunk count S, the fracture
     // rigids not yet broken away R, the health in percent and the health units left.

@@ -75,6 +75,7 @@ TEST_P(LeftDuringTheFall, TheNextLevelHasAMonsterAndNoEmptySaveIsWritten) {
     EXPECT_FALSE(monster()->MonsterCollapsed());
     EXPECT_EQ(chunks().size(), 12u) << "the next monster is built, not the fallen one reused";
     EXPECT_EQ(monster()->HealthAmount(), 100.0f);
+    EXPECT_TRUE(monster()->Fightable({0, 0, 0}));
     EXPECT_FALSE(std::filesystem::exists(SaveLoadSystem::MonsterPath(kName)));
 }
 
