@@ -14,12 +14,14 @@
 #include "Quirn/State/SaveLoadSystem.h"
 #include "app/autoplay/FightBot.h"
 #include "engine/content/AssetRegistry.h"
+#include "engine/content/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/fracture/Fragment.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/FileSystem.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -30,11 +32,20 @@ constexpr const char* kFirstMonster = "Monster_Crabzilla";
 
 class FightEnd : public RunnerLevel {
 protected:
+    // The shipped list is shared through the asset cache, and the transition scene's mapper changes
+    // which documents it holds: the next test gets the list as it was.
+    void TearDown() override {
+        RunnerLevel::TearDown();
+        if (!monsters) return;
+        for (std::size_t i = 0; i < documents.size(); ++i) monsters->monsters[i].jsonFile = documents[i];
+    }
+
     // The level scene on level 2 with the first monster of the shipped list (none when `noMonsters`),
     // the boat run to just before the shooting position.
     void loadAndRun(bool noMonsters = false) {
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters && monsters->monsters.size() > 1);
+        for (const auto& monster : monsters->monsters) documents.push_back(monster.jsonFile);
         world = std::make_unique<engine::World>();
         engine::installRenderSystems(*world, nullptr);
         world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
@@ -71,6 +82,7 @@ protected:
     bool inLevel() const { return world->activeSceneName() == "VoxelLoader"; }
 
     std::shared_ptr<MonsterScriptableObject> monsters;
+    std::vector<std::shared_ptr<engine::TextAsset>> documents;
 };
 
 TEST_F(FightEnd, ThePlayerSeesTheMonsterFallThenTheFightEndsAndAMomentLaterTheRewardScreenOpens) {
