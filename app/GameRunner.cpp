@@ -2,6 +2,7 @@
 #include "RunStats.h"
 
 #include "autoplay/AutoplayBot.h"
+#include "autoplay/LevelWatchdog.h"
 #include "autoplay/RaceBot.h"
 #include "autoplay/RunReport.h"
 #include "engine/app/HeadlessDriver.h"
@@ -91,6 +92,7 @@ int runGame(const wakefire::AppOptions& options) {
     AutoplayBot bot(options.seed);
     RaceBot raceBot(options.seed);
     RunReport report;
+    LevelWatchdog watchdog;
     // The race's screens first: while one is open the runner's finger waits.
     if (options.autoplay)
         driver->setTouchSource([&bot, &raceBot](double time, engine::TouchFeed& feed) {
@@ -111,6 +113,7 @@ int runGame(const wakefire::AppOptions& options) {
                                 driver->deltaSeconds());
         engine::UtcClock::advanceRun(driver->deltaSeconds());
         report.observeFrame(world);
+        if (options.autoplay && !watchdog.observe(world)) break; // a level that never ends fails the run
         // A headless run is a test of the content: a scene that failed to load fails it.
         if (options.headless && world.failedSceneSwitches() > 0) {
             engine::log::error("A scene switch failed; ending the run");
@@ -127,5 +130,6 @@ int runGame(const wakefire::AppOptions& options) {
     engine::PublishingSdk::uninstall();
     // A run asked for a file it could not write has failed, whatever else it did.
     if (sceneFailed) return 4;
+    if (!watchdog.failure().empty()) return 5;
     return reportWritten && statsWritten && !screenshotFailed ? 0 : 1;
 }

@@ -140,7 +140,7 @@ TEST_F(RewardScreenshot, TheLosingScreenOffersTheReviveVideoAndAWayOn) {
 TEST_F(RewardScreenshot, TheRewardScreenShowsTheLevelMoneyTimesTheMultiplierUnderTheSweep) {
     Quirn::Common::GameManager::Instance()->levelManager->_levelMoney = 1500;
     finish->ActivateWinningUI(true);
-    play(1.1); // the crosshair has swept into the bar's middle
+    play(finish->winDelay + 1.1); // the screen is up and the crosshair has swept into the bar's middle
     engine::GameObject& card = childAt(*root, "FightScreensCanvas/WinScreen/Card");
     auto* claim = childAt(card, "ClaimButton").getComponent<MultiplyLevelEndMoney>();
     ASSERT_NE(claim, nullptr);

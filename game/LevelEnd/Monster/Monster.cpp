@@ -3,6 +3,7 @@
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/QuantityBar.h"
 #include "LevelEnd/Setup/RotationParent.h"
+#include "LevelEnd/Sniper/SniperController.h"
 #include "Quirn/Coins/CoinsManager.h"
 #include "Quirn/Flow/LevelManager.h"
 #include "Quirn/State/GameManager.h"
@@ -18,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Quirn::Common::GameManager;
 using Quirn::Common::SaveLoadSystem;
@@ -30,7 +32,14 @@ void Monster::describe(engine::Fields<Monster>& f) {
 
 void Monster::onCreate() { engine::keepAcrossSceneLoads(gameObject()); }
 
-void Monster::onStart() { Quirn::Common::LevelManager::gotoNextScene.add(*this, [this] { SaveMonster(); }); }
+void Monster::onStart() {
+    Quirn::Common::LevelManager::gotoNextScene.add(*this, [this] { SaveMonster(); });
+    // A scene that comes by another way than the level's way out (a restart) still ends a collapse,
+    // before its own objects start and look for a monster.
+    world().sceneActivated.add(*this, [this](const std::string&) {
+        if (_collapse) LeaveCollapsed();
+    });
+}
 
 void Monster::onUpdate() {
     if (_hit && world().clock().time >= _firstHitTime + cooldown) CheckMonster();
@@ -155,16 +164,57 @@ engine::Routine Monster::StartMonsterDestroyed() {
     if (engine::Camera* camera = engine::Camera::main())
         if (auto* manager = camera->gameObject().getComponent<CameraManager>(); manager && healthBar)
             manager->MonsterKill(healthBar->transform().position());
-    co_await engine::wait::seconds(2.5);
-    GameManager::Instance()->NextMonster();
+    co_await engine::wait::seconds(kFallSeconds);
+    ChooseNextMonster();
+    if (SniperController* sniper = engine::findObjectOfType<SniperController>()) sniper->LevelEnd();
+    else engine::log::warn("Monster '{}' fell in a level with no sniper to end the fight", gameObject().name());
+}
+
+void Monster::ChooseNextMonster() {
+    if (_newMonster) return;
     _newMonster = true;
-    SaveLoadSystem::DeleteMonster(gameObject().name());
+    // Each step on its own: a failed player save must not keep the fallen monster's save.
+    engine::guardedCall("choosing the next monster", [] { GameManager::Instance()->NextMonster(); });
+    engine::guardedCall("deleting the fallen monster's save", [this] { SaveLoadSystem::DeleteMonster(gameObject().name()); });
+}
+
+void Monster::LeaveCollapsed() {
+    ChooseNextMonster();
+    engine::destroy(gameObject());
+}
+
+void Monster::SkipFight() {
+    if (_collapse) return;
+    _collapse = true;
+    _hit = false;
+    ShowHealth(0.0f);
+    ChooseNextMonster();
+}
+
+bool Monster::Fightable(const glm::vec3& from) const {
+    if (_collapse) return false;
+    for (const engine::Ref<engine::GameObject>& object : chunks) {
+        if (!object || !object->activeInHierarchy()) continue;
+        const Chunk* chunk = object->getComponent<Chunk>();
+        if (!chunk || chunk->activated) continue;
+        const std::size_t hittable = std::min(chunk->voxelData.size(), static_cast<std::size_t>(Chunk::kHittableVoxels));
+        for (std::size_t i = 0; i < hittable; ++i) {
+            const Quirn::Common::VoxelData& voxel = chunk->voxelData[i];
+            if (!voxel.active) continue;
+            const glm::vec3 at = object->transform().transformPoint(voxel.Position);
+            if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) && glm::distance(at, from) <= kReach)
+                return true;
+        }
+    }
+    return false;
 }
 
 void Monster::SaveMonster() { startRoutine(StartSaveMonster()); }
 
 engine::Routine Monster::StartSaveMonster() {
-    if (_newMonster) {
+    if (_collapse) {
+        // A fallen monster is never saved; left before its fall was over, it moves the game on now.
+        ChooseNextMonster();
         _saveData.clear();
         co_await engine::wait::nextFrame();
         LoadNextScene();

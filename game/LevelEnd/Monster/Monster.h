@@ -17,7 +17,8 @@ class QuantityBar;
 
 // The root of a built voxel monster: turns lost chunks into health, reports each volley, collapses
 // below its threshold (paying the reward and choosing the next monster), and carries its damage
-// across scene changes through its save file.
+// across scene changes through its save file. A collapsed monster is never saved: however and
+// whenever its level is left, the next monster is chosen, its save goes and so does its root.
 class Monster : public engine::Component {
 public:
     static inline engine::OwnedEvent<Monster> monsterDestroyedEvent;
@@ -30,6 +31,10 @@ public:
 
     static constexpr int kCollapseUnits = 10;
     static constexpr float kCooldown = 1.0f;
+    // From the collapse to the end of the fight: the player watches it fall.
+    static constexpr double kFallSeconds = 2.5;
+    // As far as a shot's aim reaches.
+    static constexpr float kReach = 1000.0f;
 
     static void describe(engine::Fields<Monster>& f);
 
@@ -45,6 +50,11 @@ public:
     void CheckChunks();
     void SetHealth();
     void SaveMonster();
+    // Some chunk still attached has a voxel a shot from `from` can reach and hit.
+    bool Fightable(const glm::vec3& from) const;
+    // Nothing of it can be fought: it counts as fallen, without the reward. The next monster is
+    // chosen and its save removed now; the root goes at the scene change.
+    void SkipFight();
 
     // The quantities the health is read from (see the .cpp): the starting chunk count S, the fracture
     // rigids not yet broken away R, the health in percent and the health units left.
@@ -65,6 +75,9 @@ private:
     engine::Routine StartSaveMonster();
     engine::Routine StartMonsterDestroyed();
     engine::Routine BreakAllChunks();
+    // Once per collapse: the game state moves to the next monster and this one's save is deleted.
+    void ChooseNextMonster();
+    void LeaveCollapsed();
     void ShowHealth(float amount);
     void KillOwnTweens();
     static void LoadNextScene();

@@ -23,6 +23,7 @@ void FinishUI::describe(engine::Fields<FinishUI>& f) {
     f.field("loosingUI", &FinishUI::loosingUI);
     f.field("multiplierLevelEnd", &FinishUI::multiplierLevelEnd);
     f.field("cubeLevelEndTransition", &FinishUI::cubeLevelEndTransition);
+    f.field("winDelay", &FinishUI::winDelay, engine::Range{0, 10});
     f.field("crashDelay", &FinishUI::crashDelay, engine::Range{0, 10});
     f.field("transitionSeconds", &FinishUI::transitionSeconds, engine::Range{0, 10});
     f.field("winSound", &FinishUI::winSound);
@@ -74,6 +75,12 @@ void FinishUI::ActivateWinningUI(bool won) {
     }
     _won = true;
     if (loosingUI) loosingUI->setActive(false);
+    startRoutine(WinningEnding());
+}
+
+engine::Routine FinishUI::WinningEnding() {
+    co_await engine::wait::seconds(winDelay);
+    if (_left) co_return;
     if (winSound) winSound->play();
     ShowScreen(winningUI);
 }

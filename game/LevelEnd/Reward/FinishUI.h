@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> loosingUI;
     engine::Ref<engine::GameObject> multiplierLevelEnd;
     engine::Ref<engine::GameObject> cubeLevelEndTransition;
+    // Seconds from the end of a fight survived to the reward screen.
+    float winDelay = 1.0f;
     // Seconds from a finish-cube crash to its screen, and how long the crash screen stays.
     float crashDelay = 1.5f;
     float transitionSeconds = 2.0f;
@@ -60,6 +62,7 @@ protected:
     void onStart() override;
 
 private:
+    engine::Routine WinningEnding();
     engine::Routine CrashEnding();
     void SinkBoat();
     static bool Shown(const engine::Ref<engine::GameObject>& screen);

@@ -43,7 +43,8 @@ void SniperController::onCreate() {
     SetAmmo(kShots);
     _scope.ResetAim();
     SetShootingPower(voxelAOE, chunkAOE);
-    Monster::monsterDestroyedEvent.add(*this, [this] { LevelEnd(); });
+    // The scope goes while the monster falls; the monster ends the fight once it has fallen.
+    Monster::monsterDestroyedEvent.add(*this, [this] { DisableShooting(); });
 }
 
 void SniperController::onDisable() { _takeOver.RestoreTimeScale(); }

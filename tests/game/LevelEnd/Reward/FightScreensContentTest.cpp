@@ -55,7 +55,7 @@ protected:
 TEST_F(FightScreensContent, ClaimingOnTheRewardScreenPaysTheSweptMultiplierAndLeavesOnce) {
     earn(1500);
     finish->ActivateWinningUI(true);
-    seconds(1.2); // the crosshair sweeps in over the bar
+    seconds(finish->winDelay + 1.2); // the screen opens, and the crosshair sweeps in over the bar
     ASSERT_TRUE(tap("ClaimButton"));
     EXPECT_FALSE(tap("ClaimButton")) << "locked once claimed";
     seconds(3.0);
@@ -70,7 +70,7 @@ TEST_F(FightScreensContent, ClaimingOnTheRewardScreenPaysTheSweptMultiplierAndLe
 TEST_F(FightScreensContent, NoThanksLeavesWithTheLevelMoneyOnly) {
     earn(800);
     finish->ActivateWinningUI(true);
-    seconds(0.6);
+    seconds(finish->winDelay + 0.6);
     ASSERT_TRUE(tap("NoThanksButton"));
     seconds(2.0);
     EXPECT_TRUE(multipliers.empty());

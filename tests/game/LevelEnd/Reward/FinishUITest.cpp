@@ -137,7 +137,7 @@ TEST_F(FinishScreens, TheRewardPathAndTheLosingScreensContinueLeaveOnlyOnce) {
     frames(1);
     finish->ActivateLoosingUI();
     finish->ActivateWinningUI(true); // the fight ended after all: the reward screen replaces the losing one
-    frames(1);
+    seconds(finish->winDelay + 0.1);
     EXPECT_FALSE(shown(finish->loosingUI));
     EXPECT_TRUE(shown(finish->winningUI));
     claim->GoToNextScene();
@@ -152,8 +152,31 @@ TEST_F(FinishScreens, OnceTheFightIsWonASinkingOpensNoLosingScreen) {
     frames(1);
     finish->ActivateWinningUI(true);
     finish->ActivateLoosingUI();
+    EXPECT_FALSE(shown(finish->loosingUI));
+    seconds(finish->winDelay + 0.1);
     EXPECT_TRUE(shown(finish->winningUI));
     EXPECT_FALSE(shown(finish->loosingUI));
+}
+
+// The fight's end leaves the player a moment on the fight (a collapsing monster) before the screen.
+TEST_F(FinishScreens, TheRewardScreenOpensAMomentAfterTheFightIsWon) {
+    frames(1);
+    finish->ActivateWinningUI(true);
+    frames(1);
+    EXPECT_FALSE(finish->Showing());
+    seconds(finish->winDelay - 0.1);
+    EXPECT_FALSE(shown(finish->winningUI)) << "not before its moment";
+    seconds(0.2);
+    EXPECT_TRUE(shown(finish->winningUI));
+}
+
+TEST_F(FinishScreens, ALevelLeftBeforeTheRewardScreenOpensShowsItNever) {
+    frames(1);
+    finish->ActivateWinningUI(true);
+    finish->Leave(FinishUI::kRewardScreen);
+    seconds(finish->winDelay + 0.2);
+    EXPECT_FALSE(shown(finish->winningUI));
+    EXPECT_EQ(levelManager->leaves, 1);
 }
 
 TEST_F(FinishScreens, AfterARevivedSinkingTheLosingScreenOpensAgain) {
