@@ -18,7 +18,7 @@ namespace {
 // Reads one save file; corrupt files are logged, another root class is silently nothing.
 std::optional<SaveFileContent> readSaveFile(const std::string& path) {
     if (!engine::FileSystem::exists(path)) {
-        engine::log::warn("Save file not found in{}", path);
+        engine::log::warn("Save file not found in {}", path);
         return std::nullopt;
     }
     // The size is checked before reading: a huge file is damaged, not something to hold in memory.
@@ -84,7 +84,7 @@ void SaveLoadSystem::SaveMonster(const std::string& monsterName, std::vector<std
 std::optional<MonsterData> SaveLoadSystem::LoadMonster(const std::string& monsterName, VoxelFileKind kind) {
     const std::string path = MonsterPath(monsterName, kind);
     if (!engine::FileSystem::exists(path)) {
-        engine::log::warn("Save file not found in{}", path);
+        engine::log::warn("Save file not found in {}", path);
         return std::nullopt;
     }
     bool tooLarge = false;
