@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/ObjectSpec.h"
+#include "engine/content/ObjectDescription.h"
 #include "engine/storage/JsonValue.h"
 
 #include <string>
@@ -18,13 +18,13 @@ public:
     // As messages name it ("content/templates/gate.json").
     const std::string& file() const { return file_; }
     const JsonValue& json() const { return json_; }
-    const std::vector<ObjectSpec>& objects() const { return objects_; }
-    std::vector<ObjectSpec>& editObjects() { return objects_; }
+    const std::vector<ObjectDescription>& objects() const { return objects_; }
+    std::vector<ObjectDescription>& editObjects() { return objects_; }
 
 private:
     std::string file_;
     JsonValue json_;
-    std::vector<ObjectSpec> objects_;
+    std::vector<ObjectDescription> objects_;
 };
 
 } // namespace engine

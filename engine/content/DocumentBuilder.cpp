@@ -19,7 +19,7 @@ DocumentBuilder::~DocumentBuilder() {
 
 bool DocumentBuilder::buildScene(const Document& scene, Transform* parent) {
     IdTable& table = tables_.emplace_back();
-    for (const ObjectSpec& node : scene.objects())
+    for (const ObjectDescription& node : scene.objects())
         if (!buildObject(node, parent, table, {})) return false;
     return true;
 }
@@ -38,7 +38,8 @@ void DocumentBuilder::defer(std::string id, Assign assign, std::string location)
     pending_.push_back({currentTable_, std::move(id), std::move(assign), std::move(location)});
 }
 
-GameObject* DocumentBuilder::buildObject(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement) {
+GameObject* DocumentBuilder::buildObject(const ObjectDescription& node, Transform* parent, IdTable& table,
+                                         const Placement& placement) {
     if (node.isInstance()) return buildInstance(node, parent, table, placement);
     if (!underObjectBound()) return nullptr;
 
@@ -47,7 +48,7 @@ GameObject* DocumentBuilder::buildObject(const ObjectSpec& node, Transform* pare
     path_.push_back(object.name());
     const bool componentsAdded = [&] {
         const auto scope = errors_.label("object '" + pathFrom(0) + "'");
-        for (const ComponentSpec& component : node.components)
+        for (const ComponentDescription& component : node.components)
             if (!addComponent(object, component, table)) return false;
         return true;
     }();
@@ -58,7 +59,8 @@ GameObject* DocumentBuilder::buildObject(const ObjectSpec& node, Transform* pare
     return ok ? &object : nullptr;
 }
 
-GameObject* DocumentBuilder::buildInstance(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement) {
+GameObject* DocumentBuilder::buildInstance(const ObjectDescription& node, Transform* parent, IdTable& table,
+                                           const Placement& placement) {
     const auto scope = errors_.label("template '@" + node.templatePath + "'");
     if (std::find(templateStack_.begin(), templateStack_.end(), node.templatePath) != templateStack_.end()) {
         errors_.fail("the template contains itself");
@@ -111,7 +113,7 @@ bool DocumentBuilder::underObjectBound() {
     return false;
 }
 
-GameObject& DocumentBuilder::createObject(const ObjectSpec& node, Transform* parent, const Placement& placement) {
+GameObject& DocumentBuilder::createObject(const ObjectDescription& node, Transform* parent, const Placement& placement) {
     GameObject& object = world_.createObject(placement.name.empty() ? node.name : placement.name);
     created_.emplace_back(object);
     // Inactive before anything is attached, so none of its components is created until it is activated.
@@ -132,7 +134,8 @@ std::string DocumentBuilder::pathFrom(std::size_t depth) const {
     return text;
 }
 
-std::vector<DocumentBuilder::Setting> DocumentBuilder::settingsFor(const ComponentSpec& node, Component& component, IdTable& table) {
+std::vector<DocumentBuilder::Setting> DocumentBuilder::settingsFor(const ComponentDescription& node, Component& component,
+                                                                   IdTable& table) {
     std::vector<Setting> settings;
     for (const FieldSetting& own : node.fields) settings.push_back({own.field, own.value, &table, nullptr});
     const auto apply = [&](const Setting& setting) {
@@ -153,7 +156,7 @@ std::vector<DocumentBuilder::Setting> DocumentBuilder::settingsFor(const Compone
     return settings;
 }
 
-bool DocumentBuilder::addComponent(GameObject& object, const ComponentSpec& node, IdTable& table) {
+bool DocumentBuilder::addComponent(GameObject& object, const ComponentDescription& node, IdTable& table) {
     std::unique_ptr<Component> made = node.type->create();
     const auto scope = errors_.label("component " + node.type->name());
     void* described = node.type->cast(*made);

@@ -75,11 +75,11 @@ private:
         std::string location;
     };
 
-    GameObject* buildObject(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement);
-    GameObject* buildInstance(const ObjectSpec& node, Transform* parent, IdTable& table, const Placement& placement);
-    GameObject& createObject(const ObjectSpec& node, Transform* parent, const Placement& placement);
-    bool addComponent(GameObject& object, const ComponentSpec& node, IdTable& table);
-    std::vector<Setting> settingsFor(const ComponentSpec& node, Component& component, IdTable& table);
+    GameObject* buildObject(const ObjectDescription& node, Transform* parent, IdTable& table, const Placement& placement);
+    GameObject* buildInstance(const ObjectDescription& node, Transform* parent, IdTable& table, const Placement& placement);
+    GameObject& createObject(const ObjectDescription& node, Transform* parent, const Placement& placement);
+    bool addComponent(GameObject& object, const ComponentDescription& node, IdTable& table);
+    std::vector<Setting> settingsFor(const ComponentDescription& node, Component& component, IdTable& table);
     bool checkOverridesUsed(const OverrideScope& scope, const std::string& templatePath);
     std::string pathFrom(std::size_t depth) const;
     // False (with the error) once this load has made as many objects as it may.

@@ -85,7 +85,7 @@ std::string DocumentParser::nameFor(const JsonValue& json) const {
     return "GameObject";
 }
 
-bool DocumentParser::parseObject(const JsonValue& json, ObjectSpec& out) {
+bool DocumentParser::parseObject(const JsonValue& json, ObjectDescription& out) {
     if (!json.isObject()) return errors_.fail("expected an object {\"name\": ..., \"components\": [...]}");
     names_.push_back(nameFor(json));
     out.label = joined(names_);
@@ -128,7 +128,7 @@ bool DocumentParser::checkKeys(const JsonValue& json, bool isInstance) {
     return true;
 }
 
-bool DocumentParser::parseCommon(const JsonValue& json, ObjectSpec& out) {
+bool DocumentParser::parseCommon(const JsonValue& json, ObjectDescription& out) {
     if (!parseId(json, out)) return false;
     ReadContext context{errors_, nullptr};
     if (const JsonValue* name = json.find("name")) {
@@ -182,7 +182,7 @@ bool DocumentParser::parseCommon(const JsonValue& json, ObjectSpec& out) {
     return true;
 }
 
-bool DocumentParser::parseId(const JsonValue& json, ObjectSpec& out) {
+bool DocumentParser::parseId(const JsonValue& json, ObjectDescription& out) {
     const JsonValue* id = json.find("id");
     if (!id) return true;
     const auto scope = errors_.field("id");
@@ -194,7 +194,7 @@ bool DocumentParser::parseId(const JsonValue& json, ObjectSpec& out) {
     return true;
 }
 
-bool DocumentParser::parseComponent(const JsonValue& json, ComponentSpec& out) {
+bool DocumentParser::parseComponent(const JsonValue& json, ComponentDescription& out) {
     if (!json.isObject()) return errors_.fail("a component is {\"type\": \"Name\", fields...}");
     const JsonValue* type = json.find("type");
     if (!type || !type->isString()) return errors_.fail("a component needs \"type\": \"Name\"");
@@ -222,7 +222,7 @@ bool DocumentParser::parseComponent(const JsonValue& json, ComponentSpec& out) {
     return true;
 }
 
-bool DocumentParser::parseOverrides(const JsonValue& json, ObjectSpec& out) {
+bool DocumentParser::parseOverrides(const JsonValue& json, ObjectDescription& out) {
     if (!json.isObject()) return errors_.fail("'set' maps \"TypeName.field\" or \"child/TypeName.field\" to values");
     for (const auto& member : json.asObject()) {
         const std::string& key = member.first;

@@ -1,6 +1,6 @@
 #pragma once
 // Reads scene documents ({ "objects": [...] }) and template documents ({ "root": {...} }) into object
-// specs, checking every key, component type and field name. Values are converted later, when built.
+// descriptions, checking every key, component type and field name. Values are converted later, when built.
 #include "engine/content/Document.h"
 #include "engine/content/ErrorContext.h"
 
@@ -23,12 +23,12 @@ private:
 
     static std::shared_ptr<Document> parse(std::string_view text, ErrorContext& errors, bool isTemplate);
     bool parseRoot(Document& document, bool isTemplate);
-    bool parseObject(const JsonValue& json, ObjectSpec& out);
+    bool parseObject(const JsonValue& json, ObjectDescription& out);
     bool checkKeys(const JsonValue& json, bool isInstance);
-    bool parseCommon(const JsonValue& json, ObjectSpec& out);
-    bool parseId(const JsonValue& json, ObjectSpec& out);
-    bool parseComponent(const JsonValue& json, ComponentSpec& out);
-    bool parseOverrides(const JsonValue& json, ObjectSpec& out);
+    bool parseCommon(const JsonValue& json, ObjectDescription& out);
+    bool parseId(const JsonValue& json, ObjectDescription& out);
+    bool parseComponent(const JsonValue& json, ComponentDescription& out);
+    bool parseOverrides(const JsonValue& json, ObjectDescription& out);
     std::string nameFor(const JsonValue& json) const;
 
     ErrorContext& errors_;

@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<Template> loadFile(const std::string& path);
 
     const Document& document() const { return *document_; }
-    const ObjectSpec& root() const { return document_->objects().front(); }
+    const ObjectDescription& root() const { return document_->objects().front(); }
 
 private:
     std::shared_ptr<const Document> document_;

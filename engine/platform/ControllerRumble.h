@@ -1,13 +1,16 @@
 #pragma once
 // Rumble through SDL's game-controller API. The subsystem starts on the first rumble, so runs that
-// never play a haptic never touch it; a missing subsystem or controller just means "no rumble".
+// never play a haptic never touch it; a missing subsystem or controller just means "no rumble". The
+// controller and the subsystem are closed with this object.
 #include "engine/services/Haptics.h"
+
+#include <memory>
 
 namespace engine {
 
 class ControllerRumble : public RumbleDevice {
 public:
-    ControllerRumble() = default;
+    ControllerRumble();
     ~ControllerRumble() override;
     ControllerRumble(const ControllerRumble&) = delete;
     ControllerRumble& operator=(const ControllerRumble&) = delete;
@@ -15,12 +18,12 @@ public:
     bool rumble(const RumblePattern& pattern) override;
 
 private:
-    bool startSubsystem();
-    void* openController(); // SDL_GameController*, kept out of this header
+    struct Controllers; // the subsystem and the open controller, SDL's types kept out of this header
+
+    Controllers* controllers(); // null when the subsystem cannot start
 
     bool triedToStart_ = false;
-    bool started_ = false;
-    void* controller_ = nullptr;
+    std::unique_ptr<Controllers> controllers_;
 };
 
 } // namespace engine

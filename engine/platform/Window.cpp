@@ -1,21 +1,22 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlSubsystem.h"
 #include "engine/render/gl/GlBackend.h"
 
 #include <SDL2/SDL.h>
 
 namespace engine {
 
+// The video subsystem is declared first, so it is let go after the context and the window.
 struct Window::Handles {
+    std::unique_ptr<SdlSubsystem> video;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoStarted = false;
 
     ~Handles() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -47,11 +48,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::unique_ptr<Window> window(new Window());
     Handles& h = *window->handles_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::error("No video: {}", SDL_GetError());
+    std::string error;
+    h.video = SdlSubsystem::start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+    if (!h.video) {
+        log::error("No video: {}", error);
         return nullptr;
     }
-    h.videoStarted = true;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

@@ -1,4 +1,5 @@
 // Must not compile: a content field whose enum says neither its names nor that it is a plain number.
+// Refused with: an enum in content needs ENGINE_ENUM \(names\) or ENGINE_ENUM_NUMBERS
 #include "engine/content/Fields.h"
 
 namespace probe {

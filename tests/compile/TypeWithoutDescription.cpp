@@ -1,4 +1,5 @@
 // Must not compile: describing a type that has no description visible here.
+// Refused with: T has no description: give it static void describe
 #include "engine/content/Fields.h"
 
 namespace probe {

@@ -18,6 +18,7 @@
 #include "engine/services/LocalPublishingSdk.h"
 #include "engine/storage/Resources.h"
 #include "support/FreshGameState.h"
+#include "support/MissingPrerequisite.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ std::filesystem::path built(const char* relative) {
 
 TEST(BakedMonsters, TheShippedDocumentsAndTemplatesAreWhatTheRecipesBakeTo) {
     const std::filesystem::path sculpt = built("tools/sculpt/sculpt");
-    if (!std::filesystem::exists(sculpt)) GTEST_SKIP() << "no sculpt tool in this build";
+    if (!std::filesystem::exists(sculpt)) WAKEFIRE_MISSING_PREREQUISITE("no sculpt tool in this build");
     const std::filesystem::path source = engine::Resources::contentRoot().parent_path();
     int exit = -1;
     const std::string out = run(sculpt.string() + " --check --content '" + engine::Resources::contentRoot().string() + "' '" +
@@ -246,7 +247,7 @@ TEST(BakedMonsters, TheShippedDocumentsAndTemplatesAreWhatTheRecipesBakeTo) {
 
 TEST(MonsterInspector, ReadsEveryShippedDocumentAndRefusesADamagedOneInOneLine) {
     const std::filesystem::path binary = built("app/wakefire");
-    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "no wakefire executable next to the tests";
+    if (!std::filesystem::exists(binary)) WAKEFIRE_MISSING_PREREQUISITE("no wakefire executable next to the tests");
     int documents = 0;
     for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::contentRoot() / "resources/Monsters")) {
         int exit = -1;

@@ -31,9 +31,7 @@ using engine::testing::RenderTest;
 
 class FightScreenshot : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         useScratchDataFolder("fight-shot", false);
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");

@@ -25,9 +25,7 @@ int distance(const std::uint8_t* p, const std::uint8_t reference[3]) {
 
 class FirstSeconds : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void setUpScene() override {
         folder_ = std::filesystem::temp_directory_path() / ("wakefire-first-seconds-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         engine::DataFolder::set(folder_);

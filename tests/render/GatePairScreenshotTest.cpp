@@ -27,9 +27,7 @@ class GatePairScreenshot : public RenderTest {
 protected:
     GatePairScreenshot() : RenderTest(kPhoneWidth, kPhoneHeight) {}
 
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void setUpScene() override {
         useScratchDataFolder("gate-shot");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         test_support::createGameManager(world());

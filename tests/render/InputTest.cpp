@@ -14,9 +14,7 @@ namespace {
 
 class PlatformInputTest : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         pump_ = std::make_unique<EventPump>(window(), feed_);
     }

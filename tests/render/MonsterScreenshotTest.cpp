@@ -21,9 +21,7 @@ using engine::testing::RenderTest;
 
 class MonsterScreenshot : public RenderTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         useScratchDataFolder("monster-shot", false);
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");

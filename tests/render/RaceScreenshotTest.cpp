@@ -66,9 +66,7 @@ class RaceScreenshot : public engine::testing::RenderTest {
 protected:
     RaceScreenshot() : RenderTest(kPhoneWidth, kPhoneHeight) {}
 
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+    void setUpScene() override {
         useScratchDataFolder("race-shot", false);
         engine::UtcClock::set(std::chrono::sys_days(std::chrono::year(2026) / 1 / 1) + std::chrono::hours(9));
         engine::Random::seed(7);

@@ -21,8 +21,10 @@ constexpr int kPhoneWidth = 540;
 constexpr int kPhoneHeight = 960;
 
 // Real GL frames with no display: SDL's off-screen video driver on Mesa, read back from an off-screen
-// target. Every render test uses this one path so pixel comparisons stay reproducible. Skips when no
-// GL context can be made. The screen is kWidth × kHeight unless a test asks for another size.
+// target. Every render test uses this one path so pixel comparisons stay reproducible. Skips (or fails,
+// where prerequisites are required) when no GL context can be made. The screen is kWidth × kHeight
+// unless a test asks for another size. A fixture builds its scene in setUpScene(), which runs only once
+// the window and the world are there: a fixture that went on without them would crash the program.
 class RenderTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 270;
@@ -32,21 +34,12 @@ protected:
     RenderTest() = default;
     RenderTest(int width, int height) : width_(width), height_(height) {}
 
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::setScreenSize(width_, height_);
-        Input::setTouches({});
-        WindowOptions options;
-        options.width = width_;
-        options.height = height_;
-        options.hidden = true;
-        options.vsync = false;
-        window_ = Window::open(options);
-        if (!window_) WAKEFIRE_MISSING_PREREQUISITE("no GL context on this machine");
-        world_ = std::make_unique<World>();
-        render_ = &installRenderSystems(*world_, window_.get());
-        if (!render_->hasGpu()) WAKEFIRE_MISSING_PREREQUISITE("the GL context lacks what the renderer needs");
+    void SetUp() final {
+        openWindow();
+        if (IsSkipped() || HasFatalFailure()) return;
+        setUpScene();
     }
+    virtual void setUpScene() {}
 
     void TearDown() override {
         world_.reset();
@@ -78,6 +71,22 @@ protected:
     Window& window() { return *window_; }
 
 private:
+    void openWindow() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Input::setScreenSize(width_, height_);
+        Input::setTouches({});
+        WindowOptions options;
+        options.width = width_;
+        options.height = height_;
+        options.hidden = true;
+        options.vsync = false;
+        window_ = Window::open(options);
+        if (!window_) WAKEFIRE_MISSING_PREREQUISITE("no GL context on this machine");
+        world_ = std::make_unique<World>();
+        render_ = &installRenderSystems(*world_, window_.get());
+        if (!render_->hasGpu()) WAKEFIRE_MISSING_PREREQUISITE("the GL context lacks what the renderer needs");
+    }
+
     int width_ = kWidth;
     int height_ = kHeight;
     test_support::FreshGameState gameState_;

@@ -62,9 +62,7 @@ engine::GameObject& childAt(engine::GameObject& root, const std::string& path) {
 
 class RewardScreenshot : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         useScratchDataFolder("reward-shot");
         engine::LocalPublishingOptions ads;
         ads.ads = engine::AdsMode::Watch;

@@ -51,9 +51,7 @@ PixelBox screenRect(const engine::GameObject& object, int height) {
 
 class RunnerScreenshot : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         useScratchDataFolder("runner-shot");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
         placeGameState();

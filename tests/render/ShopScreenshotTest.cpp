@@ -32,9 +32,7 @@ using engine::testing::RenderTest;
 
 class ShopScreenshot : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         useScratchDataFolder("shop-shot");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
     }

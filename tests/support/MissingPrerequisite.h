@@ -1,7 +1,7 @@
 #pragma once
-// A test whose prerequisite is missing on this machine (a GL context, the fonts) skips on a developer's
-// machine, but fails where WAKEFIRE_REQUIRE_PREREQUISITES is set: the test command sets it, so a
-// render test can never pass there by skipping.
+// A test whose prerequisite is missing on this machine (a GL context, the fonts, a program of the build)
+// skips on a developer's machine, but fails where WAKEFIRE_REQUIRE_PREREQUISITES is set: the test command
+// sets it, so no test can pass there by skipping. Every skip goes through here.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

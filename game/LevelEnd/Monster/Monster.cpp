@@ -69,8 +69,10 @@ int Monster::StartingChunkCount() {
     int stored = SaveLoadSystem::StoredChunkCount(name);
     if (stored <= 0 || stored < _chunkCount) {
         if (_chunkCount > 0) {
-            engine::log::warn("Monster '{}' had a starting chunk count of {} for {} chunks; using {}", name, stored,
-                              _chunkCount, _chunkCount);
+            // Once per repair: a store that cannot keep the count (a full disk) would repeat it every hit.
+            if (_startingChunkCount != _chunkCount)
+                engine::log::warn("Monster '{}' had a starting chunk count of {} for {} chunks; using {}", name, stored,
+                                  _chunkCount, _chunkCount);
             SaveLoadSystem::StoreChunkCount(name, _chunkCount);
         }
         stored = _chunkCount;

@@ -60,8 +60,8 @@ void RunnerProjectile::OnEnter(engine::GameObject& other) {
         bucket->BulletHit();
         hit = true;
     }
+    // A finish cube leaves the shot live: in its last two frames it may still hit what stands behind.
     if (LevelEndCube* cube = other.getComponent<LevelEndCube>()) {
-        complete = true;
         cube->Hit(damage);
         hit = true;
     }

@@ -36,7 +36,7 @@ void keepAside(const std::string& path, const std::string& problem) {
 // Reads one save file; corrupt files are logged and kept aside, another root class is silently nothing.
 std::optional<SaveFileContent> readSaveFile(const std::string& path) {
     if (!engine::FileSystem::exists(path)) {
-        engine::log::warn("Save file not found in{}", path);
+        engine::log::warn("Save file not found in {}", path);
         return std::nullopt;
     }
     // The size is checked before reading: a huge file is damaged, not something to hold in memory.
@@ -141,7 +141,7 @@ bool SaveLoadSystem::SaveMonster(const std::string& monsterName, std::vector<std
 std::optional<MonsterData> SaveLoadSystem::LoadMonster(const std::string& monsterName, VoxelFileKind kind) {
     const std::string path = MonsterPath(monsterName, kind);
     if (!engine::FileSystem::exists(path)) {
-        engine::log::warn("Save file not found in{}", path);
+        engine::log::warn("Save file not found in {}", path);
         return std::nullopt;
     }
     bool tooLarge = false;

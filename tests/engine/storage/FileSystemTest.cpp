@@ -188,14 +188,35 @@ TEST(FileSystem, ReplaceAtomicallyKeepsTheOldFileWholeWhenTheWriteFails) {
     EXPECT_EQ(temp.entries(), std::vector<std::string>{"manager.quirn"});
 }
 
+// Root writes into read-only folders: the write is made by a child that, run as root, first gives the
+// folders to an ordinary user and becomes that user.
 TEST(FileSystem, ReplaceAtomicallyInAReadOnlyFolderThrowsAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the failing-write test covers this path";
     TempFolder temp;
     std::filesystem::path folder = temp / "locked";
     std::filesystem::create_directory(folder);
     writeFile(folder / "save.json", "old");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(FileSystem::replaceAtomically(folder / "save.json", "new"), std::runtime_error);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::chown(temp.path().c_str(), kNobody, kNobody) != 0 ||
+                                 ::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 ||
+                                 ::setuid(kNobody) != 0))
+            ::_exit(4);
+        try {
+            FileSystem::replaceAtomically(folder / "save.json", "new");
+        } catch (const std::runtime_error&) {
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no exception, 3: another exception, 4: could not give up root";
     EXPECT_EQ(FileSystem::readAll(folder / "save.json"), "old");
 }
 

@@ -59,7 +59,7 @@ TEST_F(MonsterSaveFile, AMissingFileWarnsAndADamagedOneIsLoggedAndKept) {
     engine::LogCapture capture;
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Nobody").has_value());
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning,
-                                 "Save file not found in" + (gameState.folder() / "Monster_Nobody.json").string()));
+                                 "Save file not found in " + (gameState.folder() / "Monster_Nobody.json").string()));
 
     std::ofstream(gameState.folder() / "Monster_Bad.json") << R"({"voxelData":[{"voxelData":[{"active":tru}]}]})";
     EXPECT_FALSE(SaveLoadSystem::LoadMonster("Monster_Bad").has_value());

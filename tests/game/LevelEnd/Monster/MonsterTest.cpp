@@ -5,7 +5,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -140,6 +142,27 @@ TEST_F(MonsterState, AMissingOrStaleStartingCountNeverShowsNaNOrMoreThanFull) {
         EXPECT_EQ(health, 100.0f) << stored;
         EXPECT_EQ(SaveLoadSystem::StoredChunkCount(kName), 40) << "replaced by the chunks it was built with";
     }
+}
+
+// A store that cannot keep what is written (a full disk): every count the monster reads is missing.
+class MonsterOnAFullDisk : public MonsterLevel {
+protected:
+    void SetUp() override {
+        MonsterLevel::SetUp();
+        engine::SettingsStore::resetInstance();
+        std::filesystem::create_directories(gameState.folder() / "settings.db"); // where the file goes: it cannot open
+        setStockDocument(wall(8, 5));
+        buildMonster();
+    }
+    engine::LogCapture capture; // from the build on
+};
+
+TEST_F(MonsterOnAFullDisk, TheLostStartingCountIsReportedOnceNotOnEveryHit) {
+    for (int hit = 0; hit < 5; ++hit) EXPECT_EQ(monster()->HealthAmount(), 100.0f);
+    const auto repairs = std::ranges::count_if(capture.lines(), [](const engine::LogLine& line) {
+        return line.text.find("had a starting chunk count of 0") != std::string::npos;
+    });
+    EXPECT_EQ(repairs, 1);
 }
 
 } // namespace

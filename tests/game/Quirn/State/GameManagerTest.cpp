@@ -48,7 +48,7 @@ TEST_F(GameState, AFreshInstallStartsTheTutorialAtLevelOne) {
     EXPECT_EQ(manager.monsterIndex, 0);
     EXPECT_EQ(manager.progressStartLevel, 1);
     EXPECT_EQ(manager.progressEndLevel, 1);
-    EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "Save file not found in" + SaveLoadSystem::PlayerPath()));
+    EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "Save file not found in " + SaveLoadSystem::PlayerPath()));
 }
 
 TEST_F(GameState, SaveThenLoadRestoresEveryField) {

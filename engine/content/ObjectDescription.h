@@ -17,7 +17,7 @@ struct FieldSetting {
     const JsonValue* value;
 };
 
-struct ComponentSpec {
+struct ComponentDescription {
     const ComponentType* type = nullptr;
     bool enabled = true;
     std::vector<FieldSetting> fields; // document order
@@ -32,7 +32,7 @@ struct FieldOverride {
     const JsonValue* value = nullptr;
 };
 
-struct ObjectSpec {
+struct ObjectDescription {
     std::string id;    // document-local, for "#id" references; may be empty
     std::string name;  // for an instance: empty keeps the template root's name
     std::string label; // name path in the document, for messages ("UI/levelText")
@@ -42,8 +42,8 @@ struct ObjectSpec {
     std::optional<glm::vec3> position;
     std::optional<glm::quat> rotation;
     std::optional<glm::vec3> scale;
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDescription> components;
+    std::vector<ObjectDescription> children;
 
     std::string templatePath; // non-empty for a template instance
     std::vector<FieldOverride> overrides;
