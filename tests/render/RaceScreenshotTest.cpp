@@ -2,6 +2,7 @@
 // progress and reward screens. Each is checked for what makes it readable (its texts drawn where they
 // are laid out, in contrast with what lies under them) and the progress bars for their rank order.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the frames to look at.
+#include "LabelContrast.h"
 #include "RenderFixture.h"
 #include "support/GameHolder.h"
 
@@ -146,6 +147,7 @@ TEST_F(RaceScreenshot, TheJoinScreenOffersTheRace) {
     ASSERT_TRUE(screen.IsShown());
     const engine::Bitmap shot = shoot("race_join");
     expectLegible(shot, {&screen.titleLabel, &screen.descriptionLabel, &screen.timer});
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "race join", 1, &screen.gameObject()));
 }
 
 TEST_F(RaceScreenshot, TheProgressScreenShowsEveryBarInRankOrder) {
@@ -189,6 +191,7 @@ TEST_F(RaceScreenshot, TheRewardScreenShowsThePrize) {
     ASSERT_TRUE(screen.IsShown());
     const engine::Bitmap shot = shoot("race_reward");
     expectLegible(shot, {&screen.titleLabel, &screen.placeLabel, &screen.rewardAmount});
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "race reward", 1, &screen.gameObject()));
 }
 
 TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
@@ -203,6 +206,7 @@ TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
     expectLegible(shot, {&icon.timer, &icon.placement});
     const Box box = screenBox(icon.gameObject());
     EXPECT_LT(box.y1, kPhoneHeight / 3) << "in the top part of the start screen, clear of the boat";
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "start, race on"));
 }
 
 } // namespace

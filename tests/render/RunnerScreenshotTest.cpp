@@ -1,5 +1,6 @@
 // The tutorial course as the player sees it a few seconds into the run: the boat in the lower middle
 // of the screen, the HUD texts drawn over the sky.
+#include "LabelContrast.h"
 #include "RenderFixture.h"
 #include "support/GameHolder.h"
 
@@ -88,6 +89,7 @@ TEST_F(RunnerScreenshot, TheBoatSailsInTheLowerMiddleUnderTheHud) {
     const engine::Bitmap shot = frame();
     ASSERT_FALSE(shot.empty());
     keepScreenshot(shot, "runner.png");
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "runner 540", 2));
 
     // What the boat covers: the same moment drawn without it.
     const PlayerController* boat = PlayerController::Instance();
