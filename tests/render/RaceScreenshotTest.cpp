@@ -204,8 +204,12 @@ TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
     ASSERT_TRUE(icon.gameObject().activeInHierarchy());
     const engine::Bitmap shot = shoot("race_icon");
     expectLegible(shot, {&icon.timer, &icon.placement});
-    const Box box = screenBox(icon.gameObject());
-    EXPECT_LT(box.y1, kPhoneHeight / 3) << "in the top part of the start screen, clear of the boat";
+    // Its medal and pills cover none of the start screen's cards, bars, prompt or buttons.
+    const engine::testing::ScreenRect badge = engine::testing::uiRect(icon.gameObject(), kPhoneHeight);
+    for (const char* name : {"StartMoneyButton", "IncomeButton", "RangeButton", "RateButton", "PriceBar", "StartPrompt",
+                             "BoatsButton", "LevelPill", "MoneyPill"})
+        if (const engine::GameObject* part = engine::GameObject::find(name))
+            EXPECT_FALSE(badge.overlaps(engine::testing::uiRect(*part, kPhoneHeight), 2.0f)) << name;
     engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "start, race on"));
 }
 
