@@ -18,6 +18,7 @@
 #include "engine/core/UtcClock.h"
 #include "engine/core/Random.h"
 #include "engine/services/LocalPublishingSdk.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -210,6 +211,20 @@ TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
                              "BoatsButton", "LevelPill", "MoneyPill"})
         if (const engine::GameObject* part = engine::GameObject::find(name))
             EXPECT_FALSE(badge.overlaps(engine::testing::uiRect(*part, kPhoneHeight), 2.0f)) << name;
+
+    // An in-run offer lies over it: a tap on the offer's dimmed screen does not open the race.
+    engine::GameObject* offer = engine::GameObject::find("PackOffer");
+    ASSERT_NE(offer, nullptr);
+    engine::Transform* panel = offer->transform().find("PackPanel");
+    ASSERT_NE(panel, nullptr);
+    panel->gameObject().setActive(true);
+    engine::UiSystem::current()->layout();
+    const glm::vec2 middle{(badge.x0 + badge.x1) * 0.5f, kPhoneHeight - (badge.y0 + badge.y1) * 0.5f};
+    const auto under = engine::EventSystem::raycastAll(middle);
+    ASSERT_FALSE(under.empty());
+    for (const engine::Transform* at = &under.front()->transform(); at; at = at->parent())
+        EXPECT_NE(&at->gameObject(), &icon.gameObject()) << "the offer takes the tap";
+    panel->gameObject().setActive(false);
     engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "start, race on"));
 }
 
