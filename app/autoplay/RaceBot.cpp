@@ -8,6 +8,8 @@
 #include "Runner/Boat/InputManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -46,6 +48,15 @@ glm::vec2 screenCentre(const engine::GameObject& object) {
     return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
 }
 
+// Whether a tap at the object's centre reaches it: an offer laid over the start screen takes it first.
+bool tappable(const engine::GameObject& object) {
+    const std::vector<engine::Graphic*> under = engine::EventSystem::raycastAll(screenCentre(object));
+    if (under.empty()) return false;
+    for (const engine::Transform* at = &under.front()->transform(); at; at = at->parent())
+        if (&at->gameObject() == &object) return true;
+    return false;
+}
+
 } // namespace
 
 RaceBot::RaceBot(std::uint64_t seed) : rng_(seed ^ 0x5EA5EA5EULL) {}
@@ -68,7 +79,7 @@ engine::GameObject* RaceBot::nextTarget(bool& busy) {
     for (RaceIconWidget* icon : engine::findObjectsOfType<RaceIconWidget>()) {
         const auto& race = icon->CurrentRace();
         // A race offered and not joined yet, or one that is over and waits for its result to be seen.
-        if (race && (!race->Joined() || race->Finished())) {
+        if (race && (!race->Joined() || race->Finished()) && tappable(icon->gameObject())) {
             busy = true;
             return &icon->gameObject();
         }

@@ -10,7 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchFeed.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh3D.h"
 
 #include <gtest/gtest.h>
 
@@ -93,5 +97,34 @@ TEST_F(GatePairScreenshot, BothNumbersOfAGatePairReadOnTheirBoards) {
     EXPECT_GT(numberPixels(*shown, *hidden, *left), 150);
     EXPECT_GT(numberPixels(*shown, *hidden, *right), 150);
 }
+
+} // namespace
+
+namespace {
+
+// Every word a gate shows fits on its board, between the posts.
+class GateLabelFit : public engine::testing::RenderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GateLabelFit, TheLabelFitsOnTheBoard) {
+    auto gate = engine::Template::load(GetParam());
+    ASSERT_TRUE(gate);
+    engine::GameObject& made = engine::instantiate(*gate);
+    world().frame(1.0 / 60.0); // the voxel models are built
+    engine::Transform* board = made.transform().find("Board");
+    ASSERT_NE(board, nullptr);
+    const engine::Renderer* boardDrawn = board->gameObject().getComponent<engine::Renderer>();
+    ASSERT_NE(boardDrawn, nullptr);
+    const float boardWidth = boardDrawn->worldBounds().extents.x * 2;
+    ASSERT_GT(boardWidth, 0.5f);
+    for (engine::TextMesh3D* label : made.getComponentsInChildren<engine::TextMesh3D>()) {
+        const float width = label->renderedSize().x * label->transform().lossyScale().x;
+        EXPECT_LE(width, boardWidth * 0.9f) << label->text << " on " << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, GateLabelFit,
+                         ::testing::Values("@templates/runner/upgrade_gate.json", "@templates/runner/upgrade_gate_paid.json",
+                                           "@templates/runner/money_gate.json", "@templates/runner/fire_rate_gate.json",
+                                           "@templates/runner/fire_range_gate.json"));
 
 } // namespace

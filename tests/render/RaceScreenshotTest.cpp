@@ -2,6 +2,7 @@
 // progress and reward screens. Each is checked for what makes it readable (its texts drawn where they
 // are laid out, in contrast with what lies under them) and the progress bars for their rank order.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the frames to look at.
+#include "LabelContrast.h"
 #include "RenderFixture.h"
 #include "support/GameHolder.h"
 
@@ -17,6 +18,7 @@
 #include "engine/core/UtcClock.h"
 #include "engine/core/Random.h"
 #include "engine/services/LocalPublishingSdk.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -144,6 +146,7 @@ TEST_F(RaceScreenshot, TheJoinScreenOffersTheRace) {
     ASSERT_TRUE(screen.IsShown());
     const engine::Bitmap shot = shoot("race_join");
     expectLegible(shot, {&screen.titleLabel, &screen.descriptionLabel, &screen.timer});
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "race join", 1, &screen.gameObject()));
 }
 
 TEST_F(RaceScreenshot, TheProgressScreenShowsEveryBarInRankOrder) {
@@ -187,6 +190,7 @@ TEST_F(RaceScreenshot, TheRewardScreenShowsThePrize) {
     ASSERT_TRUE(screen.IsShown());
     const engine::Bitmap shot = shoot("race_reward");
     expectLegible(shot, {&screen.titleLabel, &screen.placeLabel, &screen.rewardAmount});
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "race reward", 1, &screen.gameObject()));
 }
 
 TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
@@ -199,8 +203,27 @@ TEST_F(RaceScreenshot, TheIconOnTheStartScreenShowsThePlaceAndTheTimeLeft) {
     ASSERT_TRUE(icon.gameObject().activeInHierarchy());
     const engine::Bitmap shot = shoot("race_icon");
     expectLegible(shot, {&icon.timer, &icon.placement});
-    const Box box = screenBox(icon.gameObject());
-    EXPECT_LT(box.y1, kPhoneHeight / 3) << "in the top part of the start screen, clear of the boat";
+    // Its medal and pills cover none of the start screen's cards, bars, prompt or buttons.
+    const engine::testing::ScreenRect badge = engine::testing::uiRect(icon.gameObject(), kPhoneHeight);
+    for (const char* name : {"StartMoneyButton", "IncomeButton", "RangeButton", "RateButton", "PriceBar", "StartPrompt",
+                             "BoatsButton", "LevelPill", "MoneyPill"})
+        if (const engine::GameObject* part = engine::GameObject::find(name))
+            EXPECT_FALSE(badge.overlaps(engine::testing::uiRect(*part, kPhoneHeight), 2.0f)) << name;
+
+    // An in-run offer lies over it: a tap on the offer's dimmed screen does not open the race.
+    engine::GameObject* offer = engine::GameObject::find("PackOffer");
+    ASSERT_NE(offer, nullptr);
+    engine::Transform* panel = offer->transform().find("PackPanel");
+    ASSERT_NE(panel, nullptr);
+    panel->gameObject().setActive(true);
+    engine::UiSystem::current()->layout();
+    const glm::vec2 middle{(badge.x0 + badge.x1) * 0.5f, kPhoneHeight - (badge.y0 + badge.y1) * 0.5f};
+    const auto under = engine::EventSystem::raycastAll(middle);
+    ASSERT_FALSE(under.empty());
+    for (const engine::Transform* at = &under.front()->transform(); at; at = at->parent())
+        EXPECT_NE(&at->gameObject(), &icon.gameObject()) << "the offer takes the tap";
+    panel->gameObject().setActive(false);
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "start, race on"));
 }
 
 } // namespace

@@ -125,3 +125,40 @@ inline int pixelsDifferentFrom(const Bitmap& image, int x0, int y0, int x1, int 
 }
 
 } // namespace engine::testing
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::testing {
+
+// A rectangle on the screen in pixels, top-left origin.
+struct ScreenRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool overlaps(const ScreenRect& other, float slack = 1.0f) const {
+        return x0 + slack < other.x1 && other.x0 + slack < x1 && y0 + slack < other.y1 && other.y0 + slack < y1;
+    }
+};
+
+// Where a screen-space UI element is drawn on a screen `height` pixels tall.
+inline ScreenRect uiRect(const GameObject& object, int height, float scale = 1.0f) {
+    glm::vec3 corners[4];
+    object.getComponent<RectTransform>()->worldCorners(corners);
+    const glm::vec2 low = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    const glm::vec2 high = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    return {low.x * scale, (height - high.y) * scale, high.x * scale, (height - low.y) * scale};
+}
+
+// Where a renderer's world bounds fall on the main camera's screen `height` pixels tall.
+inline ScreenRect worldRect(const Renderer& renderer, int height, float scale = 1.0f) {
+    const Bounds bounds = renderer.worldBounds();
+    ScreenRect rect{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner = bounds.center + bounds.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const glm::vec3 at = Camera::main()->worldToScreenPoint(corner);
+        rect = {std::min(rect.x0, at.x), std::min(rect.y0, height - at.y), std::max(rect.x1, at.x), std::max(rect.y1, height - at.y)};
+    }
+    return {rect.x0 * scale, rect.y0 * scale, rect.x1 * scale, rect.y1 * scale};
+}
+
+} // namespace engine::testing

@@ -1,6 +1,7 @@
 // The fight's closing screens over the level as a player sees them: the losing screen with its
 // revive offer, and the reward screen with the sweeping multiplier bar. Each picture is checked for
 // what a player must be able to read and tap.
+#include "LabelContrast.h"
 #include "RenderFixture.h"
 #include "support/GameHolder.h"
 
@@ -129,6 +130,7 @@ TEST_F(RewardScreenshot, TheLosingScreenOffersTheReviveVideoAndAWayOn) {
     expectLegible(shot, childAt(card, "ContinueButton/Label"), 2);
     expectTappable(childAt(card, "ReviveButton"), 2);
     expectTappable(childAt(card, "ContinueButton"), 2);
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "losing", 2, &card));
     EXPECT_TRUE(childAt(card, "ReviveButton").getComponent<engine::Button>()->isInteractable())
         << "a video can be watched";
     // The dimmed level still shows around the card, but darker than the card's title.
@@ -158,6 +160,8 @@ TEST_F(RewardScreenshot, TheRewardScreenShowsTheLevelMoneyTimesTheMultiplierUnde
         expectLegible(shot, childAt(card, "NoThanksButton/Label"), scale);
         expectTappable(childAt(card, "ClaimButton"), scale);
         expectTappable(childAt(card, "NoThanksButton"), scale);
+        engine::testing::expectLabelsReadable(
+            engine::testing::measureShownLabels(render(), "reward " + std::to_string(kWidth * scale), scale, &card));
     }
 }
 
@@ -177,6 +181,7 @@ TEST_F(RewardScreenshot, TheHealthHudShowsDuringTheFightWithTheDamageOverlayAtLo
     ASSERT_FALSE(shot.empty());
     engine::GameObject& hud = childAt(*root, "FightScreensCanvas/HealthHud/Health");
     expectLegible(shot, childAt(hud, "HealthBar/Health"), 2);
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "fight hud", 2, &hud));
     // The overlay reddens the screen's edge, and the middle stays clear enough to aim.
     const std::uint8_t* edge = shot.at(4, shot.height * 3 / 5);
     const std::uint8_t* edgeBefore = before.at(4, before.height * 3 / 5);

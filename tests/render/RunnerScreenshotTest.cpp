@@ -1,8 +1,11 @@
 // The tutorial course as the player sees it a few seconds into the run: the boat in the lower middle
 // of the screen, the HUD texts drawn over the sky.
+#include "LabelContrast.h"
 #include "RenderFixture.h"
 #include "support/GameHolder.h"
 
+#include "Project/Shop/PriceTag.h"
+#include "Project/Tweens/Tweener.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/Flow/UIManager.h"
 #include "Runner/Boat/PlayerController.h"
@@ -86,6 +89,7 @@ TEST_F(RunnerScreenshot, TheBoatSailsInTheLowerMiddleUnderTheHud) {
     const engine::Bitmap shot = frame();
     ASSERT_FALSE(shot.empty());
     keepScreenshot(shot, "runner.png");
+    engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "runner 540", 2));
 
     // What the boat covers: the same moment drawn without it.
     const PlayerController* boat = PlayerController::Instance();
@@ -137,6 +141,62 @@ TEST_F(RunnerScreenshot, TheBoatSailsInTheLowerMiddleUnderTheHud) {
         const std::uint8_t* behind = withoutHud->at((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
         const std::uint8_t reference[3] = {behind[0], behind[1], behind[2]};
         EXPECT_GT(pixelsDifferentFrom(shot, r.x0, r.y0, r.x1, r.y1, reference, 60), 12) << text->name() << " is readable";
+    }
+}
+
+// The start prompt, its hand, the shop's cards and the money tag over the boat each keep their own
+// part of the screen, and the tag's words of praise and amounts rise clear of the tag and of each other.
+TEST_F(RunnerScreenshot, TheStartScreenLaysItsPartsOutWithoutOverlap) {
+    using engine::testing::ScreenRect;
+    play(3.0);
+    engine::UiSystem::current()->layout();
+    engine::GameObject* tagObject = engine::GameObject::findWithTag("PriceContainer");
+    ASSERT_NE(tagObject, nullptr);
+    PriceTag* tag = tagObject->getComponent<PriceTag>();
+    ASSERT_TRUE(tag && tag->_sprite && tag->text);
+    auto plate = [&] { return engine::testing::worldRect(*tag->_sprite, kHeight); };
+    auto textRect = [&](engine::TextMesh3D& text) { return engine::testing::worldRect(text, kHeight); };
+
+    struct Part {
+        const char* name;
+        ScreenRect rect;
+    };
+    std::vector<Part> parts{{"money tag", plate()}};
+    for (const char* name : {"StartPrompt", "Hand", "StartMoneyButton", "IncomeButton", "RangeButton", "RateButton"})
+        if (engine::GameObject* object = engine::GameObject::find(name))
+            parts.push_back({name, engine::testing::uiRect(*object, kHeight)});
+    ASSERT_GE(parts.size(), 3u) << "the prompt and its hand are up";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            // The hand points at the prompt from just under it; it may touch it, not the rest.
+            if (std::string(parts[i].name) == "StartPrompt" && std::string(parts[j].name) == "Hand") continue;
+            EXPECT_FALSE(parts[i].rect.overlaps(parts[j].rect, 2.0f)) << parts[i].name << " and " << parts[j].name;
+        }
+
+    // A long amount stays on its plate, which still leaves most of the lane in sight.
+    tag->UpdateTag(149500.0f);
+    const ScreenRect figure = textRect(*tag->text), board = plate();
+    EXPECT_GE(figure.x0, board.x0) << tag->text->text;
+    EXPECT_LE(figure.x1, board.x1) << tag->text->text;
+    EXPECT_LT(board.x1 - board.x0, kWidth * 0.45f);
+    EXPECT_LT(board.y1 - board.y0, kHeight * 0.06f);
+
+    // A gate's amount rises a unit from where it starts; the word of praise waits above where it ends.
+    ASSERT_TRUE(tag->positiveMoneyText && tag->positiveMoneyText->text && !tag->positiveFeedback.empty());
+    engine::TextMesh3D& amount = *tag->positiveMoneyText->text;
+    amount.setText("+16.1K$");
+    const ScreenRect risingFrom = textRect(amount);
+    engine::Transform& amountAt = amount.transform();
+    const glm::vec3 start = amountAt.localPosition();
+    amountAt.setLocalPosition(start + glm::vec3(0, 1, 0));
+    const ScreenRect risenTo = textRect(amount);
+    amountAt.setLocalPosition(start);
+    EXPECT_FALSE(risingFrom.overlaps(board)) << "the amount starts above the plate";
+    for (const auto& word : tag->positiveFeedback) {
+        ASSERT_TRUE(word && word->text);
+        const ScreenRect praise = textRect(*word->text);
+        EXPECT_FALSE(praise.overlaps(board)) << word->text->text;
+        EXPECT_FALSE(praise.overlaps(risenTo)) << word->text->text << " and the amount";
     }
 }
 

@@ -1,5 +1,6 @@
 // The start screen of a later level with its four shop buttons, and the boat at three tiers on the
 // water, at phone sizes. WAKEFIRE_KEEP_SCREENSHOTS names a folder to look at the frames in.
+#include "LabelContrast.h"
 #include "RenderFixture.h"
 #include "support/GameHolder.h"
 
@@ -173,6 +174,8 @@ TEST_F(ShopScreenshot, TheStartScreenShowsFourButtonsWithLegiblePricesAndLevels)
             EXPECT_GT(inkIn(shot, price->gameObject(), scale), 40 * scale * scale) << price->text;
             EXPECT_GT(inkIn(shot, button->buttonLevel->gameObject(), scale), 40 * scale * scale);
         }
+        engine::testing::expectLabelsReadable(
+            engine::testing::measureShownLabels(render(), "start " + std::to_string(kWidth * scale), scale));
     }
 }
 

@@ -278,6 +278,21 @@ void racePicture(ArtCanvas& c, const Look& look) {
     c.paint(ArtCanvas::minus(frame, ArtCanvas::roundRect(6, 6, w - 6, h - 6, 22)), hex(0xFFFFFF));
 }
 
+// The tutorial's pointing hand: a filled white hand with a dark rim, so it reads over water and sky.
+void drawHand(ArtCanvas& c) {
+    auto hand = [](double grow) {
+        return ArtCanvas::both(
+            ArtCanvas::both(ArtCanvas::stroke(70, 26, 70, 120, 34 + 2 * grow),            // the pointing finger
+                            ArtCanvas::roundRect(38 - grow, 100 - grow, 140 + grow, 196 + grow, 30 + grow)), // the palm
+            ArtCanvas::both(ArtCanvas::stroke(40, 150, 20, 112, 30 + 2 * grow),            // the thumb
+                            ArtCanvas::both(ArtCanvas::circle(104, 108, 20 + grow), ArtCanvas::circle(132, 116, 18 + grow))));
+    };
+    c.paint(hand(9), hex(0x1B2A4A));
+    c.paint(hand(0), ArtCanvas::vertical(20, 196, hex(0xFFFFFF), hex(0xDCE6F2)));
+    c.paint(ArtCanvas::stroke(104, 128, 104, 150, 4), hex(0x9AA8BC)); // the folded fingers' creases
+    c.paint(ArtCanvas::stroke(130, 132, 130, 150, 4), hex(0x9AA8BC));
+}
+
 bool write(const ArtCanvas& canvas, const std::filesystem::path& folder, const std::string& name) {
     const auto path = folder / (name + ".png");
     if (!canvas.writePng(path.string())) {
@@ -326,6 +341,7 @@ int main(int argc, char** argv) {
         {"notify", 48, 48, drawNotify},
         {"search", 128, 128, drawSearch},
         {"tooltip", 240, 100, drawTooltip},
+        {"hand", 170, 216, drawHand},
     };
     for (const Look& look : looks) {
         pictures.push_back({std::string("picture_") + look.name, 420, 230, [look](ArtCanvas& c) { racePicture(c, look); }});

@@ -23,6 +23,7 @@ void DamageFeedback::describe(engine::Fields<DamageFeedback>& f) {
     f.field("screenDamage", &DamageFeedback::screenDamage);
     f.field("maxOverlay", &DamageFeedback::maxOverlay, engine::Range{0, 1});
     f.field("hitFlash", &DamageFeedback::hitFlash, engine::Range{0, 1});
+    f.field("lowHealth", &DamageFeedback::lowHealth, engine::Range{1, 100});
 }
 
 void DamageFeedback::onCreate() {
@@ -32,7 +33,10 @@ void DamageFeedback::onCreate() {
     if (screenDamage) screenDamage->setAlpha(SteadyAlpha());
 }
 
-float DamageFeedback::SteadyAlpha() const { return maxOverlay * (1.0f - _overlayHealth / 100.0f); }
+float DamageFeedback::SteadyAlpha() const {
+    const float threshold = std::max(lowHealth, 1.0f);
+    return maxOverlay * std::clamp(1.0f - _overlayHealth / threshold, 0.0f, 1.0f);
+}
 
 void DamageFeedback::HealthChanged(int current, int max) {
     const float share = max > 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;

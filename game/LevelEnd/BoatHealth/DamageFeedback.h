@@ -10,8 +10,9 @@ class SFXManager;
 } // namespace Quirn::Common
 
 // What a hit on the boat feels like: the shooting camera shakes, the phone buzzes, and the red
-// screen-damage overlay flashes. The overlay's steady strength follows the boat's health, so it
-// deepens as the boat weakens and lifts again when the boat is revived.
+// screen-damage overlay flashes. The overlay's steady strength follows the boat's health once it is low
+// (under `lowHealth` percent), so a healthy fight stays clear, the edge deepens as the boat weakens and
+// lifts again when the boat is revived.
 class DamageFeedback : public engine::Component {
 public:
     // The screen-damage overlay: its alpha is the overlay's strength.
@@ -19,6 +20,8 @@ public:
     // Overlay alpha at no health left, and the extra alpha of one hit's flash.
     float maxOverlay = 0.8f;
     float hitFlash = 0.35f;
+    // The share of health, in percent, under which the overlay starts to show.
+    float lowHealth = 50.0f;
 
     static void describe(engine::Fields<DamageFeedback>& f);
 

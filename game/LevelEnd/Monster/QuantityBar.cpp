@@ -3,9 +3,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/geometry/MeshFilter.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh3D.h"
 
 #include <algorithm>
@@ -39,6 +41,8 @@ void QuantityBar::describe(engine::Fields<QuantityBar>& f) {
     f.field("label", &QuantityBar::label);
     f.field("suffix", &QuantityBar::suffix);
     f.field("showNumber", &QuantityBar::showNumber);
+    f.field("screenHeight", &QuantityBar::screenHeight);
+    f.field("clearTop", &QuantityBar::clearTop);
     f.method("SetQuantity", &QuantityBar::SetQuantity);
 }
 
@@ -63,6 +67,36 @@ void QuantityBar::Build() {
     text.fontSize = size.y * 10.0f;
     text.color = labelColor;
     text_ = text;
+}
+
+void QuantityBar::onLateUpdate() {
+    if (screenHeight > 0 || clearTop > 0) FitToView();
+}
+
+void QuantityBar::FitToView() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const glm::vec3 at = transform().position();
+    const engine::Transform& eye = camera->transform();
+    const float depth = glm::dot(at - eye.position(), eye.forward());
+    if (depth <= 0) {
+        SetDrawn(false);
+        return;
+    }
+    const float frameHeight = size.y * 1.36f; // the frame's border on either side
+    if (screenHeight > 0) {
+        const float viewHeight = camera->orthographic ? 2 * camera->orthographicSize
+                                                      : 2 * depth * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+        transform().setLocalScale(glm::vec3(screenHeight * viewHeight / frameHeight));
+    }
+    const float top = camera->worldToViewportPoint(at + transform().up() * (frameHeight * 0.5f * transform().lossyScale().y)).y;
+    SetDrawn(clearTop <= 0 || top < 1.0f - clearTop);
+}
+
+void QuantityBar::SetDrawn(bool drawn) {
+    if (drawn == shown_) return;
+    shown_ = drawn;
+    for (engine::Renderer* renderer : gameObject().getComponentsInChildren<engine::Renderer>(true)) renderer->setEnabled(drawn);
 }
 
 void QuantityBar::SetQuantity(float quantity) {

@@ -25,6 +25,7 @@ void PriceTag::describe(engine::Fields<PriceTag>& f) {
 void PriceTag::onCreate() {
     _punch = gameObject().getComponent<PunchScale>();
     if (!_sprite) _sprite = gameObject().getComponent<engine::SpriteRenderer>();
+    FitPlate();
     Quirn::Common::QuirnOnTrigger::gateEnterEvent.add(this, &PriceTag::PlayFeedback);
     MoneyManager::moneyEvent.add(this, &PriceTag::UpdateTag);
     EvolutionManager::evolutionEvent.add(this, &PriceTag::AdjustOffset);
@@ -34,7 +35,21 @@ void PriceTag::UpdateTag(float money) {
     const std::string shown = Quirn::Common::Utils::FormatNumber(money) + "$";
     if (text) text->setText(shown);
     if (textUI) textUI->setText(shown);
+    FitPlate();
     Punch();
+}
+
+// The plate grows and shrinks with the figure, so a long amount ("149.5K$") stays on it and a short one
+// hides no more of the course than it needs.
+void PriceTag::FitPlate() {
+    if (!text || !_sprite || !_sprite->sprite) return;
+    const float spriteWidth = _sprite->sprite->worldSize().x;
+    if (spriteWidth <= 0) return;
+    const float margin = text->fontSize * 0.06f; // about half a letter on either side
+    engine::Transform& plate = _sprite->transform();
+    glm::vec3 scale = plate.localScale();
+    scale.x = (text->renderedSize().x * text->transform().localScale().x + 2 * margin) / spriteWidth;
+    plate.setLocalScale(scale);
 }
 
 void PriceTag::PlayFeedback(float money) {

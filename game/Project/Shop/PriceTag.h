@@ -36,6 +36,7 @@ private:
     void ShowAmount(const engine::Ref<Tweener>& moneyText, const std::string& amount);
     void FlashRed();
     void Punch();
+    void FitPlate();
 
     engine::Ref<PunchScale> _punch;
 };

@@ -34,19 +34,22 @@ protected:
     DamageFeedback* feedback = nullptr;
 };
 
-TEST_F(HitFeedback, TheOverlayFollowsTheBoatsHealthDownAndBackUpOnARevive) {
+TEST_F(HitFeedback, TheOverlayFollowsTheBoatsHealthOnceLowDownAndBackUpOnARevive) {
     seconds(0.1);
     EXPECT_FLOAT_EQ(overlay->alpha, 0.0f) << "clear at full health";
     struct Step {
         int current, max;
         float alpha;
     };
-    // The boat takes hits to 3 of 10, sinks below zero, and a revive brings it to 5.
-    for (const Step step : {Step{7, 10, 0.24f}, Step{3, 10, 0.56f}, Step{-2, 10, 0.8f}, Step{5, 10, 0.4f}}) {
+    // The boat takes hits to 3 of 10, sinks below zero, and a revive brings it to 5: clear down to half
+    // health, then deepening to the full strength at none.
+    feedback->lowHealth = 50.0f;
+    for (const Step step : {Step{7, 10, 0.0f}, Step{3, 10, 0.32f}, Step{-2, 10, 0.8f}, Step{5, 10, 0.0f}}) {
+        const float before = overlay->alpha;
         feedback->TakeHitFeedback();
         feedback->HealthChanged(step.current, step.max);
         seconds(0.03);
-        EXPECT_GT(overlay->alpha, feedback->SteadyAlpha() - 0.01f) << "a hit flashes over the steady strength";
+        EXPECT_GT(overlay->alpha, before + 0.1f) << "a hit flashes over the steady strength";
         seconds(1.0);
         EXPECT_NEAR(overlay->alpha, step.alpha, 0.01f) << step.current << " of " << step.max;
     }
@@ -59,7 +62,7 @@ TEST_F(HitFeedback, HitsAloneDoNotDarkenTheScreenForGood) {
         seconds(0.1);
     }
     seconds(1.0);
-    EXPECT_NEAR(overlay->alpha, 0.08f, 0.01f);
+    EXPECT_NEAR(overlay->alpha, 0.0f, 0.01f) << "nine tenths of the health is no danger";
     EXPECT_FLOAT_EQ(feedback->OverlayHealth(), 90.0f);
 }
 
