@@ -13,9 +13,7 @@ using engine::testing::RenderTest;
 
 class QuantityBarScreenshot : public RenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        if (IsSkipped()) return;
+    void setUpScene() override {
         engine::GameObject& eye = engine::GameObject::create("Camera");
         eye.setTag("MainCamera");
         camera = &eye.addComponent<engine::Camera>();
