@@ -43,7 +43,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_flag("--headless", o.headless, "Run with no window and no GL");
     app.add_option("--scene", o.scene, "Start in this scene instead of the boot scene");
     app.add_option("--frames", o.frames, "Stop after N frames");
-    app.add_option("--dt", o.fixedDelta, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+    app.add_option("--dt", o.fixedDelta, "Seconds per frame (a window then steps by it too, rendering every frame)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", o.seed, "Seed of the global random generator");
     app.add_option("--data-dir", o.dataDir, "Folder for saves and settings");
     app.add_option("--input", o.inputFile, "Replay timed touches from this file")->check(CLI::ExistingFile);
@@ -58,7 +59,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--window", window, "Window size WxH");
     app.add_flag("--demo", o.demo, "Show the renderer's test scene");
     app.add_option("--utc-start", utcStart,
-                   "Headless runs: the UTC time the run's clock starts at, e.g. 2026-01-01T00:00:00Z (the default)");
+                   "Headless or --dt runs: the UTC time the run's clock starts at, e.g. 2026-01-01T00:00:00Z "
+                   "(the default)");
 
     auto* save = app.add_subcommand("save", "Inspect or write a save file");
     save->require_subcommand(1);
@@ -97,8 +99,9 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
             exitCode = 2;
             return std::nullopt;
         }
-        if (!o.headless) {
-            std::fprintf(stderr, "--utc-start is for headless runs; a window shows the real time\n");
+        if (!o.steppedRun()) {
+            std::fprintf(stderr,
+                         "--utc-start is for headless or --dt runs; a window on the wall clock shows the real time\n");
             exitCode = 2;
             return std::nullopt;
         }

@@ -71,7 +71,8 @@ int runGame(const wakefire::AppOptions& options) {
     const auto claim = engine::DataFolderLock::acquire(engine::DataFolder::path());
     if (!claim) return 3;
     engine::Random::seed(options.seed);
-    if (options.headless) engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
+    if (options.steppedRun())
+        engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
     engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 
