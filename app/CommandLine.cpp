@@ -30,6 +30,26 @@ bool parseWindowSize(const std::string& text, wakefire::AppOptions& options) {
     return true;
 }
 
+// A screenshot needs a frame the run reaches; frames count from 1.
+bool checkScreenshot(const wakefire::AppOptions& options, bool frameGiven) {
+    const bool file = !options.screenshotFile.empty(), frame = frameGiven;
+    if (!file && !frame) return true;
+    if (file != frame) {
+        std::fprintf(stderr, "--screenshot and --at-frame go together\n");
+        return false;
+    }
+    if (options.screenshotFrame < 1) {
+        std::fprintf(stderr, "--at-frame expects a frame from 1, got %ld\n", options.screenshotFrame);
+        return false;
+    }
+    if (options.frames >= 0 && options.screenshotFrame > options.frames) {
+        std::fprintf(stderr, "--at-frame %ld is past the last frame (--frames %ld)\n", options.screenshotFrame,
+                     options.frames);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode) {
@@ -53,7 +73,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--report", o.reportFile, "Write what happened, one JSON object per level");
     app.add_option("--stats", o.statsFile, "Write what the run cost: frame times, draw calls (JSON)");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --at-frame");
-    app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot");
+    auto* atFrame = app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot (from 1)");
     app.add_option("--remote", remotes, "Remote configuration value KEY=VALUE (integer)");
     app.add_option("--ads", o.ads, "Rewarded videos: watch, skip or none")->check(CLI::IsMember({"watch", "skip", "none"}));
     app.add_option("--window", window, "Window size WxH");
@@ -105,6 +125,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
             exitCode = 2;
             return std::nullopt;
         }
+    }
+    if (!checkScreenshot(o, atFrame->count() > 0)) {
+        exitCode = 2;
+        return std::nullopt;
     }
     if (show->parsed()) command.mode = CommandLine::Mode::SaveShow;
     if (write->parsed()) command.mode = CommandLine::Mode::SaveWrite;
