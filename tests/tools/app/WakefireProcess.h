@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,15 @@
 #include <thread>
 
 namespace wakefire_process {
+
+// A sanitized executable with a window is not leak-checked: the GL loaders unload their drivers before
+// the leak report, which then cannot tell the drivers' one-off allocations from ours (the test programs
+// pin the drivers for this, tests/support/GlDriversStayLoaded.cpp; the executable does not).
+inline bool windowed(const std::string& arguments) { return arguments.find("--headless") == std::string::npos; }
+inline std::string windowedSanitizerOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options ? options : "") + ":detect_leaks=0";
+}
 
 struct RunResult {
     int status = -1;
@@ -26,7 +36,9 @@ struct RunResult {
 inline RunResult runWakefire(const std::string& arguments, const std::string& environment = "") {
     RunResult run;
     const std::string command =
-        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + " " + WAKEFIRE_BINARY + " " + arguments + " 2>&1";
+        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+        (windowed(arguments) ? "ASAN_OPTIONS='" + windowedSanitizerOptions() + "' " : std::string()) + environment + " " +
+        WAKEFIRE_BINARY + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[256];
@@ -68,6 +80,7 @@ public:
             ::close(pipeEnds[1]);
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("ALSOFT_DRIVERS", "null", 1);
+            if (windowed(arguments)) ::setenv("ASAN_OPTIONS", windowedSanitizerOptions().c_str(), 1);
             const std::string command = std::string("exec ") + WAKEFIRE_BINARY + " " + arguments;
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
