@@ -16,7 +16,7 @@ struct AppOptions {
     bool headless = false;
     std::string scene;         // start here instead of the boot scene
     long frames = -1;          // stop after this many frames (-1: run until quit)
-    double fixedDelta = 0;     // seconds per frame in headless runs (0: 1/60)
+    double fixedDelta = 0;     // seconds per frame (0: 1/60 headless, the wall clock in a window)
     std::uint64_t seed = 1;
     std::string dataDir;       // empty: the default data folder
     std::string inputFile;     // timed touches to replay
@@ -31,12 +31,15 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool demo = false;         // the renderer's test scene instead of the game
-    // Headless runs keep their own UTC clock, moving with their frames from this moment (--utc-start),
-    // so a run with the same seed meets the same dates; windowed runs read the real clock.
+    // Headless runs and windowed runs with --dt keep their own UTC clock, moving with their frames from
+    // this moment (--utc-start), so a run with the same seed meets the same dates; other windowed runs
+    // read the real clock.
     std::optional<std::chrono::sys_seconds> utcStart;
     static constexpr std::chrono::sys_seconds kHeadlessUtcStart{std::chrono::sys_days{std::chrono::year{2026} / 1 / 1}};
 
     double frameDelta() const { return driverOptions().frameDelta(); }
+    // Frames of a fixed step: the run can be repeated frame for frame.
+    bool steppedRun() const { return headless || fixedDelta > 0; }
     engine::DriverOptions driverOptions() const { return {windowWidth, windowHeight, fixedDelta}; }
     // --remote, --ads and --headless (instant ads) of the run.
     engine::LocalPublishingOptions publishingOptions() const {

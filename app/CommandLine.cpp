@@ -30,6 +30,26 @@ bool parseWindowSize(const std::string& text, wakefire::AppOptions& options) {
     return true;
 }
 
+// A screenshot needs a frame the run reaches; frames count from 1.
+bool checkScreenshot(const wakefire::AppOptions& options, bool frameGiven) {
+    const bool file = !options.screenshotFile.empty(), frame = frameGiven;
+    if (!file && !frame) return true;
+    if (file != frame) {
+        std::fprintf(stderr, "--screenshot and --at-frame go together\n");
+        return false;
+    }
+    if (options.screenshotFrame < 1) {
+        std::fprintf(stderr, "--at-frame expects a frame from 1, got %ld\n", options.screenshotFrame);
+        return false;
+    }
+    if (options.frames >= 0 && options.screenshotFrame > options.frames) {
+        std::fprintf(stderr, "--at-frame %ld is past the last frame (--frames %ld)\n", options.screenshotFrame,
+                     options.frames);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode) {
@@ -43,7 +63,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_flag("--headless", o.headless, "Run with no window and no GL");
     app.add_option("--scene", o.scene, "Start in this scene instead of the boot scene");
     app.add_option("--frames", o.frames, "Stop after N frames");
-    app.add_option("--dt", o.fixedDelta, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
+    app.add_option("--dt", o.fixedDelta, "Seconds per frame (a window then steps by it too, rendering every frame)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", o.seed, "Seed of the global random generator");
     app.add_option("--data-dir", o.dataDir, "Folder for saves and settings");
     app.add_option("--input", o.inputFile, "Replay timed touches from this file")->check(CLI::ExistingFile);
@@ -52,13 +73,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--report", o.reportFile, "Write what happened, one JSON object per level");
     app.add_option("--stats", o.statsFile, "Write what the run cost: frame times, draw calls (JSON)");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --at-frame");
-    app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot");
+    auto* atFrame = app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot (from 1)");
     app.add_option("--remote", remotes, "Remote configuration value KEY=VALUE (integer)");
     app.add_option("--ads", o.ads, "Rewarded videos: watch, skip or none")->check(CLI::IsMember({"watch", "skip", "none"}));
     app.add_option("--window", window, "Window size WxH");
     app.add_flag("--demo", o.demo, "Show the renderer's test scene");
     app.add_option("--utc-start", utcStart,
-                   "Headless runs: the UTC time the run's clock starts at, e.g. 2026-01-01T00:00:00Z (the default)");
+                   "Headless or --dt runs: the UTC time the run's clock starts at, e.g. 2026-01-01T00:00:00Z "
+                   "(the default)");
 
     auto* save = app.add_subcommand("save", "Inspect or write a save file");
     save->require_subcommand(1);
@@ -97,11 +119,16 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
             exitCode = 2;
             return std::nullopt;
         }
-        if (!o.headless) {
-            std::fprintf(stderr, "--utc-start is for headless runs; a window shows the real time\n");
+        if (!o.steppedRun()) {
+            std::fprintf(stderr,
+                         "--utc-start is for headless or --dt runs; a window on the wall clock shows the real time\n");
             exitCode = 2;
             return std::nullopt;
         }
+    }
+    if (!checkScreenshot(o, atFrame->count() > 0)) {
+        exitCode = 2;
+        return std::nullopt;
     }
     if (show->parsed()) command.mode = CommandLine::Mode::SaveShow;
     if (write->parsed()) command.mode = CommandLine::Mode::SaveWrite;

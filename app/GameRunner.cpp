@@ -6,6 +6,7 @@
 #include "autoplay/RaceBot.h"
 #include "autoplay/RunReport.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/StopSignal.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,31 @@ bool attachInputScript(const wakefire::AppOptions& options, engine::FrameDriver&
     return true;
 }
 
+// A failed scene switch normally lands on the fallback scene; when no scene came up at all, not even the
+// fallback, a window would sit on the last card for good.
+class StrandingWatch {
+public:
+    explicit StrandingWatch(engine::World& world) : world_(world), failures_(world.failedSceneSwitches()) {
+        activated_ = world.sceneActivated.add([this](const std::string&) { ++activations_; });
+    }
+    ~StrandingWatch() { world_.sceneActivated.remove(activated_); }
+
+    // After a frame: true when a switch failed in it and no scene was activated instead.
+    bool stranded() {
+        const int failures = world_.failedSceneSwitches();
+        const bool stuck = failures > failures_ && activations_ == 0;
+        failures_ = failures;
+        activations_ = 0;
+        return stuck;
+    }
+
+private:
+    engine::World& world_;
+    int failures_;
+    int activations_ = 0;
+    engine::ListenerId activated_{};
+};
+
 bool loadFirstScene(const wakefire::AppOptions& options, engine::World& world) {
     if (options.demo) {
         engine::buildRenderDemo(world);
@@ -68,11 +94,13 @@ bool loadFirstScene(const wakefire::AppOptions& options, engine::World& world) {
 } // namespace
 
 int runGame(const wakefire::AppOptions& options) {
+    engine::StopSignal::install(); // before anything that starts SDL
     if (!options.dataDir.empty()) engine::DataFolder::set(options.dataDir);
     const auto claim = engine::DataFolderLock::acquire(engine::DataFolder::path());
     if (!claim) return 3;
     engine::Random::seed(options.seed);
-    if (options.headless) engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
+    if (options.steppedRun())
+        engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
     engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 
@@ -101,10 +129,17 @@ int runGame(const wakefire::AppOptions& options) {
     if (!loadFirstScene(options, world)) return 1;
 
     bool screenshotFailed = false;
+    bool screenshotTaken = false;
     bool sceneFailed = false;
+    StrandingWatch stranding(world);
     std::optional<RunStats> stats;
     if (!options.statsFile.empty()) stats.emplace();
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    long frame = 0;
+    for (; options.frames < 0 || frame < options.frames; ++frame) {
+        if (engine::StopSignal::received()) {
+            engine::log::info("Signal {} received; ending the run", engine::StopSignal::received());
+            break;
+        }
         if (!driver->beginFrame()) break;
         const auto frameStart = std::chrono::steady_clock::now();
         world.frame(driver->deltaSeconds());
@@ -115,20 +150,29 @@ int runGame(const wakefire::AppOptions& options) {
         report.observeFrame(world);
         if (options.autoplay && !watchdog.observe(world)) break; // a level that never ends fails the run
         // A headless run is a test of the content: a scene that failed to load fails it.
-        if (options.headless && world.failedSceneSwitches() > 0) {
-            engine::log::error("A scene switch failed; ending the run");
+        const bool stranded = stranding.stranded();
+        if (world.failedSceneSwitches() > 0 && (options.headless || stranded)) {
+            engine::log::error("A scene switch failed{}; ending the run", stranded ? " and so did its fallback" : "");
             sceneFailed = true;
             break;
         }
         if (options.levels > 0 && report.finishedLevels() >= options.levels) break;
-        if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty())
+        if (frame + 1 == options.screenshotFrame && !options.screenshotFile.empty()) {
             screenshotFailed = !engine::ScreenCapture::captureScreenshot(options.screenshotFile);
+            screenshotTaken = true;
+        }
         driver->endFrame();
+    }
+    if (!options.screenshotFile.empty() && !screenshotTaken) {
+        engine::log::error("No screenshot {}: the run ended after {} frames, before frame {}", options.screenshotFile,
+                           frame, options.screenshotFrame);
+        screenshotFailed = true;
     }
     const bool reportWritten = options.reportFile.empty() || report.write(options.reportFile);
     const bool statsWritten = !stats || stats->write(options.statsFile);
     engine::PublishingSdk::uninstall();
     // A run asked for a file it could not write has failed, whatever else it did.
+    if (engine::StopSignal::received()) return engine::StopSignal::exitStatus();
     if (sceneFailed) return 4;
     if (!watchdog.failure().empty()) return 5;
     return reportWritten && statsWritten && !screenshotFailed ? 0 : 1;

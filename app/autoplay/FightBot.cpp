@@ -98,8 +98,13 @@ bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
         }
         return true;
     }
-    if (claim && video) {
-        if (shownFor >= kClaimDelay) tapAt(centreOf(*claim), feed);
+    if (claim && video && !claimedThisLevel_) {
+        if (shownFor >= kClaimDelay) {
+            claimedThisLevel_ = true;
+            tapAt(centreOf(*claim), feed);
+        }
+    } else if (claimedThisLevel_ && !claim) {
+        // The claim's video is on: its end pays and leaves, or gives the button back.
     } else if (decline) {
         if (shownFor >= kDeclineDelay) tapAt(centreOf(*decline), feed);
     } else if (claim && shownFor >= kClaimDelay) {
@@ -121,6 +126,7 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
     if (sniper != level_) {
         level_ = sniper;
         revivedThisLevel_ = false;
+        claimedThisLevel_ = false;
     }
     if (tapScreens(time, feed)) return true;
     // An end screen whose buttons are not usable yet: keep the finger off the scope meanwhile.
@@ -129,6 +135,10 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
 
     switch (state_) {
     case State::Waiting:
+        if (sniper->State() == SniperStates::SniperView) {
+            takeUpTheScope(time, feed);
+            break;
+        }
         if (sniper->State() != SniperStates::Ready) break;
         if (nextActionTime_ < time - 5.0) nextActionTime_ = time + rng_.range(0.3f, 0.8f); // a look first
         if (time < nextActionTime_ || !pickTarget()) break;
@@ -155,6 +165,16 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
         break;
     }
     return true;
+}
+
+// The scope is zoomed in with no finger on it: a release came while the zoom was still running, which
+// the scope does not take. A finger down again aims it, and its lift fires.
+void FightBot::takeUpTheScope(double time, engine::TouchFeed& feed) {
+    if (!pickTarget()) return;
+    finger_ = {rng_.range(0.4f, 0.6f) * screenWidth(), rng_.range(0.3f, 0.45f) * screenHeight()};
+    feed.press(kFinger, finger_);
+    state_ = State::Aiming;
+    releaseBy_ = time + rng_.range(0.7f, 1.4f);
 }
 
 bool FightBot::pickTarget() {

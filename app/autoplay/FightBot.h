@@ -12,11 +12,14 @@ class SniperController;
 // - Aiming: once the scope is ready (after a look of 0.3–0.8 s) it picks a chunk of the monster it can
 //   see (the first thing a ray from the scope meets), holds to zoom, drags the aim onto it as far as a
 //   finger goes in a frame, and releases 0.7–1.4 s after the press once on target (or 1.5 s later).
+//   A scope found zoomed in with no finger on it (a lift that came before the zoom was done) is
+//   pressed again and aimed the same way.
 // - Sinking: on the losing screen it taps "ReviveButton" once per level when a rewarded video can be
 //   watched (--ads watch), else, or when the boat sinks again, "ContinueButton".
 // - Reward: on the reward screen it taps "ClaimButton" kClaimDelay seconds after the screen shows when
-//   a video can be watched (the point of the sweep it claims at), else "NoThanksButton" after
-//   kDeclineDelay seconds.
+//   a video can be watched (the point of the sweep it claims at), once per level, and waits while the
+//   video is on; with no video, or once a video was closed without its reward (the button is offered
+//   again), it taps "NoThanksButton" kDeclineDelay seconds later.
 // - A closing screen with none of these buttons is tapped away mid-screen.
 // Buttons are found by object name below the fight's screens (FinishUI) and must be active and
 // interactable; a tap lands on the centre of
@@ -46,6 +49,7 @@ private:
     // kGlance: a search visits every object, and a fight scene holds thousands.
     void findTheFight(double time);
     bool pickTarget();
+    void takeUpTheScope(double time, engine::TouchFeed& feed);
     void aim(double time, engine::TouchFeed& feed);
 
     static constexpr double kGlance = 0.25;
@@ -66,6 +70,7 @@ private:
     double lookAgainAt_ = 0;
     const void* level_ = nullptr;      // the level's sniper: a new one is a new level
     bool revivedThisLevel_ = false;
+    bool claimedThisLevel_ = false;    // a refused video is not asked for again
     bool tapping_ = false;             // the tap finger is down on a button
     const void* screen_ = nullptr;     // the screen whose buttons were seen last
     double screenShownAt_ = 0;

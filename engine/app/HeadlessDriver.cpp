@@ -6,11 +6,12 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(const DriverOptions& options) : delta_(options.frameDelta()) {
+HeadlessDriver::HeadlessDriver(const DriverOptions& options) : step_(options.frameDelta()), delta_(step_) {
     Input::setScreenSize(options.windowWidth, options.windowHeight);
 }
 
 bool HeadlessDriver::beginFrame() {
+    delta_ = worldStep(step_);
     elapsed_ += delta_;
     feedTouches(elapsed_, feed_);
     feed_.publishFrame();
@@ -19,6 +20,7 @@ bool HeadlessDriver::beginFrame() {
 
 // No GL and no sound device: the UI, particles and animators still run, and sounds are tracked silently.
 void HeadlessDriver::installSystems(World& world) {
+    attachWorld(world);
     installRenderSystems(world, nullptr);
     if (!world.system<AudioSystem>()) world.addSystem(std::make_unique<AudioSystem>(AudioOutput::Silent));
 }

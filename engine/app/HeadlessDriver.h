@@ -19,6 +19,7 @@ public:
     TouchFeed& touchFeed() { return feed_; }
 
 private:
+    double step_;
     double delta_;
     double elapsed_ = 0;
     TouchFeed feed_;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-WindowedDriver::WindowedDriver(const DriverOptions& options) {
+WindowedDriver::WindowedDriver(const DriverOptions& options) : fixedDelta_(options.fixedDelta) {
     WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -20,15 +20,16 @@ WindowedDriver::WindowedDriver(const DriverOptions& options) {
 WindowedDriver::~WindowedDriver() = default;
 
 void WindowedDriver::installSystems(World& world) {
-    world_ = &world;
+    attachWorld(world);
     installRenderSystems(world, window_.get());
 }
 
 bool WindowedDriver::beginFrame() {
     if (!events_) return false;
     const std::uint64_t now = WallClock::ticks();
-    delta_ = lastFrameStart_ == 0 ? 1.0 / 60.0
-                                  : static_cast<double>(now - lastFrameStart_) / WallClock::ticksPerSecond();
+    const double wall = lastFrameStart_ == 0 ? 1.0 / 60.0
+                                             : static_cast<double>(now - lastFrameStart_) / WallClock::ticksPerSecond();
+    delta_ = worldStep(fixedDelta_ > 0 ? fixedDelta_ : wall);
     lastFrameStart_ = now;
     frameStart_ = now;
     if (!events_->pump()) return false;
@@ -45,7 +46,7 @@ void WindowedDriver::endFrame() {
 }
 
 void WindowedDriver::holdFrameRate() {
-    const int target = world_ ? world_->clock().targetFrameRate : 60;
+    const int target = world() ? world()->clock().targetFrameRate : 60;
     if (target <= 0) return;
     const double frequency = WallClock::ticksPerSecond();
     const auto frameTicks = static_cast<std::uint64_t>(frequency / target);

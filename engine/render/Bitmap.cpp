@@ -15,7 +15,12 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +34,32 @@ Bitmap fromStb(stbi_uc* data, int width, int height) {
     image.pixels.assign(data, data + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(data);
     return image;
+}
+
+
+void appendBytes(void* context, void* data, int size) {
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), from, from + size);
+}
+
+// Every step checked: a full disk shows only at the flush or the close, and would leave an empty PNG.
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    error = std::strerror(written ? errno : writeErrno);
+    // What was written is not a picture; a device or a link named as the target is left alone.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored)))
+        std::filesystem::remove(path, ignored);
+    return false;
 }
 
 } // namespace
@@ -66,8 +97,14 @@ bool Bitmap::writePng(const std::string& path, bool dropAlpha) const {
         source = rgb.data();
         outChannels = 3;
     }
-    if (!stbi_write_png(path.c_str(), width, height, outChannels, source, width * outChannels)) {
-        log::error("Cannot write PNG {}", path);
+    std::vector<std::uint8_t> encoded;
+    if (!stbi_write_png_to_func(appendBytes, &encoded, width, height, outChannels, source, width * outChannels)) {
+        log::error("Cannot write PNG {}: the image could not be encoded", path);
+        return false;
+    }
+    std::string error;
+    if (!writeFile(path, encoded, error)) {
+        log::error("Cannot write PNG {}: {}", path, error);
         return false;
     }
     return true;

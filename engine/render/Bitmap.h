@@ -21,7 +21,8 @@ struct Bitmap {
     static std::optional<Bitmap> load(const std::string& path);
     static std::optional<Bitmap> decode(const std::vector<std::uint8_t>& bytes);
     // Writes RGB or RGBA; an RGBA image is written as RGB when `dropAlpha` (read-back frames carry
-    // blended alpha that would look washed out in a viewer).
+    // blended alpha that would look washed out in a viewer). False, with the reason logged, when the
+    // file could not be written in full (a full disk); the partial file is then removed.
     bool writePng(const std::string& path, bool dropAlpha = true) const;
 };
 

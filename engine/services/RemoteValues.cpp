@@ -5,6 +5,7 @@
 #include "engine/storage/Resources.h"
 
 #include <limits>
+#include <string>
 
 namespace engine {
 namespace {
@@ -13,6 +14,19 @@ bool fitsInInt(const JsonValue& value) {
     if (!value.isNumber() || value.numberKind() != JsonValue::NumberKind::Integer) return false;
     const std::int64_t number = value.asInt64();
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+// An override the content file does not declare is most likely a misspelt key: it is kept (nothing may
+// read it), but said, with the keys that are known.
+void warnOfUnknownOverrides(std::string_view contentPath, const std::map<std::string, int, std::less<>>& known,
+                            const std::map<std::string, int>& overrides) {
+    for (const auto& entry : overrides) {
+        if (known.contains(entry.first)) continue;
+        std::string names;
+        for (const auto& knownEntry : known) names += (names.empty() ? "" : ", ") + knownEntry.first;
+        log::warn("Remote configuration: override '{}' is not a key of {} (known: {})", entry.first, contentPath,
+                  names.empty() ? "none" : names);
+    }
 }
 
 } // namespace
@@ -31,6 +45,7 @@ RemoteValues RemoteValues::load(std::string_view contentPath, const std::map<std
             }
         }
     }
+    warnOfUnknownOverrides(contentPath, made.values_, overrides);
     for (const auto& [key, value] : overrides) made.values_.insert_or_assign(key, value);
     return made;
 }

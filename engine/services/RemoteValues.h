@@ -11,7 +11,8 @@ class RemoteValues {
 public:
     RemoteValues() = default;
     // Reads the content file; a missing or malformed file, or a member that is not an integer, is
-    // logged and leaves those values out (callers then get their defaults).
+    // logged and leaves those values out (callers then get their defaults). An override of a key the
+    // file does not hold is kept, with a warning naming it and the file's keys.
     static RemoteValues load(std::string_view contentPath, const std::map<std::string, int>& overrides);
 
     int get(std::string_view key, int fallback) const;
