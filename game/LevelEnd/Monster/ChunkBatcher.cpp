@@ -78,7 +78,7 @@ void ChunkBatcher::Refresh() {
         engine::Transform* parent = chunk->transform().parent();
         if (!parent) continue;
         const glm::vec3 at = glm::floor(chunk->transform().localPosition() / cell);
-        const Key key{parent, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z)};
+        const Key key{parent->instanceId(), static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z)};
         Batch& batch = batchFor(key, *parent);
         if (batch.members.empty())
             if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>();
@@ -86,7 +86,7 @@ void ChunkBatcher::Refresh() {
                 drawn->setSharedMaterial(renderer->sharedMaterial());
         batch.members.push_back(&chunk->gameObject());
         batch.renderers.push_back(renderer);
-        batch.pending = mix(mix(mix(batch.pending, reinterpret_cast<std::uintptr_t>(chunk)), chunk->mesh()->uid()),
+        batch.pending = mix(mix(mix(batch.pending, chunk->instanceId()), chunk->mesh()->uid()),
                             chunk->mesh()->version());
     }
     std::size_t combined = 0;

@@ -42,7 +42,9 @@ protected:
     void onDestroy() override;
 
 private:
-    using Key = std::tuple<const engine::Transform*, int, int, int>;
+    // The parent's instance id, not its address: batches are built and dropped in the same order
+    // in every run.
+    using Key = std::tuple<std::uint64_t, int, int, int>;
     struct Batch {
         engine::Ref<engine::GameObject> object;
         std::shared_ptr<engine::Mesh> mesh;
