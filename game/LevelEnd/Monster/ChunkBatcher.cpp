@@ -16,6 +16,11 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
+std::uint64_t parentId(const Chunk& chunk) {
+    const engine::Transform* parent = chunk.transform().parent();
+    return parent ? parent->instanceId() : 0;
+}
+
 } // namespace
 
 void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) {
@@ -35,7 +40,7 @@ bool ChunkBatcher::Unchanged() const {
     for (const Seen& seen : seen_) {
         const Chunk* chunk = seen.chunk.get();
         if (!chunk || !chunk->gameObject().activeInHierarchy() || chunk->activated != seen.activated ||
-            chunk->transform().parent() != seen.parent || chunk->mesh().get() != seen.mesh ||
+            parentId(*chunk) != seen.parent || !chunk->mesh() || chunk->mesh()->uid() != seen.mesh ||
             chunk->mesh()->version() != seen.version)
             return false;
     }
@@ -69,7 +74,7 @@ void ChunkBatcher::Refresh() {
     for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
         auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
         if (!renderer || !chunk->mesh()) continue;
-        seen_.push_back({engine::Ref<Chunk>(chunk), chunk->transform().parent(), chunk->mesh().get(), chunk->mesh()->version(),
+        seen_.push_back({engine::Ref<Chunk>(chunk), parentId(*chunk), chunk->mesh()->uid(), chunk->mesh()->version(),
                          chunk->activated});
         if (chunk->activated) {
             renderer->setEnabled(true);

@@ -54,11 +54,12 @@ private:
         std::vector<engine::MeshRenderer*> renderers; // the members' own
     };
 
-    // What the last regroup saw of a chunk: a frame in which none of it changed needs none.
+    // What the last regroup saw of a chunk: a frame in which none of it changed needs none. Ids, not
+    // addresses: a new parent or mesh may live where a destroyed one did.
     struct Seen {
         engine::Ref<Chunk> chunk;
-        const engine::Transform* parent;
-        const engine::Mesh* mesh;
+        std::uint64_t parent; // instance id; 0: none
+        std::uint64_t mesh;   // uid
         std::uint64_t version;
         bool activated;
     };
