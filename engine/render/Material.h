@@ -2,6 +2,7 @@
 #include "engine/content/EnumNames.h"
 #include "engine/content/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/geometry/UniqueId.h"
 #include "engine/render/Texture.h"
 
 #include <map>
@@ -58,8 +59,11 @@ public:
     const std::map<std::string, Color>& colors() const { return colors_; }
 
     bool isTransparent() const { return blend != BlendMode::Opaque; }
+    // Orders opaque draws by material in the order the materials were made, not by address.
+    std::uint64_t uid() const { return uid_.value(); }
 
 private:
+    UniqueId uid_;
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
 };

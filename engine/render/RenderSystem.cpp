@@ -89,7 +89,7 @@ void sortForDrawing(std::vector<DrawItem>& items, const glm::vec3& eye, std::siz
     // Opaque: grouped by material and mesh to spare state changes, near first within a group.
     std::sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.material != b.material) return a.material->uid() < b.material->uid();
         if (a.mesh != b.mesh) return a.mesh->uid() < b.mesh->uid();
         return a.tieBreak < b.tieBreak;
     });

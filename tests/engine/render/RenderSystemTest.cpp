@@ -127,6 +127,21 @@ TEST_F(RenderSystemTest, CamerasDrawByDepthAndTransparentObjectsBackToFrontAfter
     EXPECT_EQ(clears, (std::vector<std::string>{"clear colour", "clear depth"})) << "the deeper camera keeps the picture";
 }
 
+// Coplanar opaque surfaces show whichever draws first: the order must not follow the heap.
+TEST_F(RenderSystemTest, OpaqueMaterialsDrawInTheOrderTheyWereMadeWhereverTheyLive) {
+    addCamera();
+    {
+        // Materials made where just-freed ones lived: the heap hands out the last freed first, so
+        // later materials tend to lie at lower addresses.
+        std::vector<std::shared_ptr<Material>> spares;
+        for (int i = 0; i < 6; ++i) spares.push_back(Material::create(Color::white()));
+    }
+    std::vector<const Material*> made;
+    for (int i = 0; i < 4; ++i) made.push_back(addBox({0, 0, 10.0f + 2.0f * static_cast<float>(i)}).get());
+    frame();
+    EXPECT_EQ(backend_->drawnMaterials(), made);
+}
+
 class FixedCanvas final : public CanvasSource {
 public:
     Mesh mesh = *makeQuad({10, 10});
