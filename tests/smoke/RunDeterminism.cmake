@@ -74,7 +74,7 @@ function(differing_members a b prefix out)
 endfunction()
 
 # The first level whose records differ, and how.
-function(describe_parting first second)
+function(describe_difference first second)
   file(READ ${WORK}/${first}.json one)
   file(READ ${WORK}/${second}.json other)
   math(EXPR last "${LEVELS} - 1")
@@ -84,7 +84,7 @@ function(describe_parting first second)
     if(NOT a STREQUAL b)
       math(EXPR level "${index} + 1")
       differing_members("${a}" "${b}" "" lines)
-      message(FATAL_ERROR "the '${second}' heap parts from the '${first}' heap at level ${level} "
+      message(FATAL_ERROR "with the '${second}' heap the run turns out otherwise than with the '${first}' heap from level ${level} "
                           "(member: ${first} | ${second}):\n${lines}")
     endif()
   endforeach()
@@ -100,7 +100,7 @@ foreach(layout ${layouts})
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${reference}.json ${WORK}/${layout}.json
                     RESULT_VARIABLE differ)
     if(differ)
-      describe_parting(${reference} ${layout})
+      describe_difference(${reference} ${layout})
     endif()
   endif()
 endforeach()

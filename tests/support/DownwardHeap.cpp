@@ -2,7 +2,7 @@
 // from the top of one large reservation downwards (later blocks at lower addresses), and a freed
 // block is handed out again last-in first-out within its size class. Anything that orders, hashes or
 // keys by address then sees another order than under the system allocator, so two runs, one with it
-// and one without, part at the first decision that depends on where objects live.
+// and one without, differ from the first decision that depends on where objects live.
 //
 // Only for tests: no block is ever returned to the system, and one lock guards everything.
 #include <sys/mman.h>
