@@ -17,6 +17,7 @@
 #include "engine/platform/ControllerRumble.h"
 #include "engine/platform/RenderDemo.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/Geolocation.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/LocalPublishingSdk.h"
 #include "engine/services/PublishingSdk.h"
@@ -101,6 +102,8 @@ int runGame(const wakefire::AppOptions& options) {
     engine::Random::seed(options.seed);
     if (options.steppedRun())
         engine::UtcClock::runFrom(options.utcStart.value_or(wakefire::AppOptions::kHeadlessUtcStart));
+    // A stepped run repeats: the country lookup's answer comes on a frame its load cannot move.
+    engine::Geolocation::instance().setWaitsForAnswers(options.steppedRun());
     engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options.publishingOptions()));
     engine::Haptics::setDevice(std::make_shared<engine::ControllerRumble>());
 

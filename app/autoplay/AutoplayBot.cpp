@@ -126,7 +126,7 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
     if (engine::UiSystem* ui = engine::UiSystem::current()) ui->layoutIfStale();
     const bool video = engine::PublishingSdk::instance().isRewardedVideoAvailable();
     // A panel over the screen: watch its video once if one is offered, else close it.
-    auto answer = [&](const void* offer, engine::GameObject& panel, engine::Button* watch) {
+    auto answer = [&](std::uint64_t offer, engine::GameObject& panel, engine::Button* watch) {
         if (time < nextTapTime_) return true;
         if (video && usable(watch) && triedWatching_ != offer) {
             triedWatching_ = offer;
@@ -136,16 +136,16 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
         return true;
     };
     if (UpgradeGateUI* upgrade = engine::findObjectOfType<UpgradeGateUI>(); upgrade && shown(&upgrade->gameObject()))
-        return answer(upgrade, upgrade->gameObject(), upgrade->upgradeButton.get());
+        return answer(upgrade->instanceId(), upgrade->gameObject(), upgrade->upgradeButton.get());
     if (AmmoPackUpgrade* packs = engine::findObjectOfType<AmmoPackUpgrade>(); packs && shown(packs->panel.get()))
-        return answer(packs, *packs->panel, packs->button.get());
+        return answer(packs->instanceId(), *packs->panel, packs->button.get());
     if (StackingGateUpgrade* gates = engine::findObjectOfType<StackingGateUpgrade>(); gates && shown(gates->panel.get()))
-        return answer(gates, *gates->panel, gates->button.get());
+        return answer(gates->instanceId(), *gates->panel, gates->button.get());
     // In the run: the double (then triple) shot, tried once each, a little after the start.
     if (runnerActive() && time >= nextTapTime_)
         if (DoubleShootButton* volley = engine::findObjectOfType<DoubleShootButton>();
             volley && video && usable(volley->button.get())) {
-            const void* stage = volley->BoughtDouble() ? static_cast<const void*>(&volley->button) : volley;
+            const std::uint64_t stage = volley->BoughtDouble() ? volley->button->instanceId() : volley->instanceId();
             if (triedWatching_ != stage) {
                 triedWatching_ = stage;
                 tap(time, feed, *volley->button);
@@ -206,9 +206,9 @@ void AutoplayBot::steer(double time, engine::TouchFeed& feed) {
 void AutoplayBot::chooseLane(double time) {
     const PlayerController* player = PlayerController::Instance();
     const glm::vec3 boat = player ? player->transform().position() : glm::vec3(0.0f);
-    if (player != stripScene_) {
+    if (const std::uint64_t scene = player ? player->instanceId() : 0; scene != stripScene_) {
         strip_.reset();
-        stripScene_ = player;
+        stripScene_ = scene;
     }
     if (chooseStripColumn(boat)) {
         nextActionTime_ = time + rng_.range(0.15f, 0.3f);

@@ -53,7 +53,8 @@ private:
 
     FightBot fight_;
     CubeColumnPicker strip_;
-    const void* stripScene_ = nullptr; // the boat of the level whose strip the picker remembers
+    // Objects are remembered by instance id: a later object may live where a destroyed one did.
+    std::uint64_t stripScene_ = 0; // the boat of the level whose strip the picker remembers
     engine::Rng rng_;
     State state_ = State::Idle;
     double nextActionTime_ = 0;  // press, next lane decision or re-grip
@@ -67,7 +68,7 @@ private:
     std::string intent_;
     double tapUpTime_ = -1;      // the tapping finger lifts then
     double nextTapTime_ = 0;     // taps are a moment apart, as a player's are
-    const void* triedWatching_ = nullptr; // the offer whose video button was already tapped
+    std::uint64_t triedWatching_ = 0; // the offer (or stage of one) whose video button was already tapped
     // With no offer up it looks again only after a glance: finding the panels visits every object.
     static constexpr double kGlance = 0.25;
     double lookForOffersAt_ = 0;

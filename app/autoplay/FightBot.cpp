@@ -65,10 +65,9 @@ bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
     engine::Button* leave = usableButton(screens_.get(), "ContinueButton");
     engine::Button* claim = usableButton(screens_.get(), "ClaimButton");
     engine::Button* decline = usableButton(screens_.get(), "NoThanksButton");
-    const void* screen = revive ? static_cast<const void*>(revive) : leave ? static_cast<const void*>(leave)
-                       : claim ? static_cast<const void*>(claim) : static_cast<const void*>(decline);
-    if (!screen) {
-        screen_ = nullptr;
+    const engine::Button* shown = revive ? revive : leave ? leave : claim ? claim : decline;
+    if (!shown) {
+        screen_ = 0;
         return false;
     }
     if (tapping_) {
@@ -81,8 +80,8 @@ bool FightBot::tapScreens(double time, engine::TouchFeed& feed) {
         feed.release(kFinger, finger_);
         state_ = State::Waiting;
     }
-    if (screen != screen_) {
-        screen_ = screen;
+    if (shown->instanceId() != screen_) {
+        screen_ = shown->instanceId();
         screenShownAt_ = time;
     }
     const double shownFor = time - screenShownAt_;
@@ -123,8 +122,8 @@ void FightBot::findTheFight(double time) {
 bool FightBot::drive(double time, engine::TouchFeed& feed) {
     findTheFight(time);
     SniperController* sniper = sniper_.get();
-    if (sniper != level_) {
-        level_ = sniper;
+    if (const std::uint64_t level = sniper ? sniper->instanceId() : 0; level != level_) {
+        level_ = level;
         revivedThisLevel_ = false;
         claimedThisLevel_ = false;
     }

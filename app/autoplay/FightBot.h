@@ -68,10 +68,11 @@ private:
     engine::Ref<SniperController> sniper_;
     engine::Ref<FinishUI> screens_;
     double lookAgainAt_ = 0;
-    const void* level_ = nullptr;      // the level's sniper: a new one is a new level
+    // By instance id: a later object may live where a destroyed one did.
+    std::uint64_t level_ = 0;          // the level's sniper: a new one is a new level
     bool revivedThisLevel_ = false;
     bool claimedThisLevel_ = false;    // a refused video is not asked for again
     bool tapping_ = false;             // the tap finger is down on a button
-    const void* screen_ = nullptr;     // the screen whose buttons were seen last
+    std::uint64_t screen_ = 0;         // the screen whose buttons were seen last
     double screenShownAt_ = 0;
 };

@@ -56,7 +56,7 @@ GeolocationRequest::~GeolocationRequest() {
 }
 
 bool GeolocationRequest::isDone() {
-    if (!delivered_ && finished_.load(std::memory_order_acquire)) deliver();
+    if (!delivered_ && (waits_ || finished_.load(std::memory_order_acquire))) deliver();
     return delivered_;
 }
 
@@ -83,6 +83,7 @@ void Geolocation::setTransport(std::shared_ptr<HttpTransport> transport) { trans
 
 std::shared_ptr<GeolocationRequest> Geolocation::lookup(std::string url, GeolocationRequest::Callback onDone) {
     auto request = std::shared_ptr<GeolocationRequest>(new GeolocationRequest(std::move(url), std::move(onDone)));
+    request->waits_ = waitsForAnswers_;
     pending_.push_back(request);
     ServicesSystem::ensureInstalled();
     if (!isHttpsUrl(request->url_) || !transport_) {
@@ -133,7 +134,7 @@ std::shared_ptr<GeolocationRequest> Geolocation::lookupCountry(std::string_view 
 void Geolocation::deliverFinished() {
     std::vector<std::shared_ptr<GeolocationRequest>> finished;
     std::erase_if(pending_, [&](const std::shared_ptr<GeolocationRequest>& request) {
-        if (!request->delivered_ && !request->finished_.load(std::memory_order_acquire)) return false;
+        if (!request->delivered_ && !request->waits_ && !request->finished_.load(std::memory_order_acquire)) return false;
         finished.push_back(request);
         return true;
     });

@@ -1,7 +1,10 @@
 #pragma once
 // The device's country from an IP geolocation web service that answers JSON. The request runs on
 // a worker thread; its result is delivered on the game thread (ServicesSystem each frame, or the
-// caller polling isDone() from a routine), exactly once.
+// caller polling isDone() from a routine), exactly once. By default a result comes on the first
+// frame after the worker is done, which depends on the network and the machine's load; a service
+// that waits for answers (headless runs) delivers it at the first look after the request instead,
+// waiting for the worker then, so a run gets every answer on the same frame each time.
 #include "engine/services/HttpTransport.h"
 
 #include <atomic>
@@ -46,7 +49,8 @@ public:
     GeolocationRequest(const GeolocationRequest&) = delete;
     GeolocationRequest& operator=(const GeolocationRequest&) = delete;
 
-    // Game thread: delivers the result (and runs the callback) once the worker is done.
+    // Game thread: delivers the result (and runs the callback) once the worker is done; a request
+    // that waits for its answer is done at the first call.
     bool isDone();
     // Valid once isDone().
     const GeolocationResult& result() const { return result_; }
@@ -60,6 +64,7 @@ private:
     Callback callback_;
     std::thread worker_;
     std::atomic<bool> finished_{false};
+    bool waits_ = false; // delivered at the first look, after waiting for the worker
     HttpResponse response_; // written by the worker before `finished_`
     bool delivered_ = false;
     GeolocationResult result_;
@@ -77,6 +82,10 @@ public:
     // The game's service; libcurl unless another transport was set.
     static Geolocation& instance();
     void setTransport(std::shared_ptr<HttpTransport> transport);
+    // Requests started while set are delivered at the first look (the next delivery or isDone()),
+    // waiting for the worker if need be (at most the timeout), never on a frame the worker's speed
+    // decides.
+    void setWaitsForAnswers(bool waits) { waitsForAnswers_ = waits; }
 
     // The service's own path; the scheme is always HTTPS.
     static constexpr std::string_view kServicePath = "/json.gp";
@@ -97,6 +106,7 @@ public:
 
 private:
     std::shared_ptr<HttpTransport> transport_;
+    bool waitsForAnswers_ = false;
     std::vector<std::shared_ptr<GeolocationRequest>> pending_;
 };
 

@@ -16,6 +16,11 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
+std::uint64_t parentId(const Chunk& chunk) {
+    const engine::Transform* parent = chunk.transform().parent();
+    return parent ? parent->instanceId() : 0;
+}
+
 } // namespace
 
 void ChunkBatcher::describe(engine::Fields<ChunkBatcher>& f) {
@@ -35,7 +40,7 @@ bool ChunkBatcher::Unchanged() const {
     for (const Seen& seen : seen_) {
         const Chunk* chunk = seen.chunk.get();
         if (!chunk || !chunk->gameObject().activeInHierarchy() || chunk->activated != seen.activated ||
-            chunk->transform().parent() != seen.parent || chunk->mesh().get() != seen.mesh ||
+            parentId(*chunk) != seen.parent || !chunk->mesh() || chunk->mesh()->uid() != seen.mesh ||
             chunk->mesh()->version() != seen.version)
             return false;
     }
@@ -69,7 +74,7 @@ void ChunkBatcher::Refresh() {
     for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
         auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
         if (!renderer || !chunk->mesh()) continue;
-        seen_.push_back({engine::Ref<Chunk>(chunk), chunk->transform().parent(), chunk->mesh().get(), chunk->mesh()->version(),
+        seen_.push_back({engine::Ref<Chunk>(chunk), parentId(*chunk), chunk->mesh()->uid(), chunk->mesh()->version(),
                          chunk->activated});
         if (chunk->activated) {
             renderer->setEnabled(true);
@@ -78,7 +83,7 @@ void ChunkBatcher::Refresh() {
         engine::Transform* parent = chunk->transform().parent();
         if (!parent) continue;
         const glm::vec3 at = glm::floor(chunk->transform().localPosition() / cell);
-        const Key key{parent, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z)};
+        const Key key{parent->instanceId(), static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.z)};
         Batch& batch = batchFor(key, *parent);
         if (batch.members.empty())
             if (auto* drawn = batch.object->getComponent<engine::MeshRenderer>();
@@ -86,7 +91,7 @@ void ChunkBatcher::Refresh() {
                 drawn->setSharedMaterial(renderer->sharedMaterial());
         batch.members.push_back(&chunk->gameObject());
         batch.renderers.push_back(renderer);
-        batch.pending = mix(mix(mix(batch.pending, reinterpret_cast<std::uintptr_t>(chunk)), chunk->mesh()->uid()),
+        batch.pending = mix(mix(mix(batch.pending, chunk->instanceId()), chunk->mesh()->uid()),
                             chunk->mesh()->version());
     }
     std::size_t combined = 0;

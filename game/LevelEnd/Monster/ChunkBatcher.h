@@ -42,7 +42,9 @@ protected:
     void onDestroy() override;
 
 private:
-    using Key = std::tuple<const engine::Transform*, int, int, int>;
+    // The parent's instance id, not its address: batches are built and dropped in the same order
+    // in every run.
+    using Key = std::tuple<std::uint64_t, int, int, int>;
     struct Batch {
         engine::Ref<engine::GameObject> object;
         std::shared_ptr<engine::Mesh> mesh;
@@ -52,11 +54,12 @@ private:
         std::vector<engine::MeshRenderer*> renderers; // the members' own
     };
 
-    // What the last regroup saw of a chunk: a frame in which none of it changed needs none.
+    // What the last regroup saw of a chunk: a frame in which none of it changed needs none. Ids, not
+    // addresses: a new parent or mesh may live where a destroyed one did.
     struct Seen {
         engine::Ref<Chunk> chunk;
-        const engine::Transform* parent;
-        const engine::Mesh* mesh;
+        std::uint64_t parent; // instance id; 0: none
+        std::uint64_t mesh;   // uid
         std::uint64_t version;
         bool activated;
     };

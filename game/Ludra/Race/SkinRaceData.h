@@ -1,7 +1,8 @@
 #pragma once
 // The screen set of one race look: its four screen templates. The screens keep one copy of each per
-// look, so looks compare and order by value (the templates are cached by path, so one path is one
-// template).
+// look, so looks compare by value (the templates are cached by path, so one path is one template)
+// and order by the templates' paths: the screens of several looks are walked in the same order in
+// every run, wherever the templates live.
 #include "Ludra/Core/ConfigRecordCodec.h"
 
 #include "engine/content/Template.h"
@@ -17,7 +18,7 @@ struct SkinRaceData {
     std::shared_ptr<engine::Template> ClaimRewardPopup;
     std::shared_ptr<engine::Template> RaceMainIconUI;
 
-    auto operator<=>(const SkinRaceData&) const = default;
+    std::strong_ordering operator<=>(const SkinRaceData& other) const;
     bool operator==(const SkinRaceData&) const = default;
 
     static void describe(engine::Fields<SkinRaceData>& f);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -124,6 +125,70 @@ TEST(Geolocation, TheServicesSystemDeliversWithoutPolling) {
     }
     EXPECT_EQ(country, "JP");
     service.setTransport(std::make_shared<CurlHttpTransport>());
+}
+
+// Answers once the test opens the gate: a network as slow as the test wants.
+class GatedTransport : public HttpTransport {
+public:
+    HttpResponse get(const std::string&, const HttpLimits&) override {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return open_; });
+        return ok(R"({"countryCode":"NO"})");
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// Without waiting, a slow answer comes on some later frame, and the frames meanwhile never stall.
+TEST(Geolocation, AnAnswerComesOnTheFrameAfterItsWorkerIsDone) {
+    auto transport = std::make_shared<GatedTransport>();
+    Geolocation service(transport);
+    std::string country;
+    service.lookup("https://geo.test/json.gp", [&](const GeolocationResult& result) { country = result.answer->countryCode; });
+    service.deliverFinished();
+    EXPECT_TRUE(country.empty()) << "the worker is still waiting";
+    transport->open();
+    for (int i = 0; i < 2000 && country.empty(); ++i) {
+        service.deliverFinished();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(country, "NO");
+}
+
+// Waiting for answers, the first look delivers however slow the worker: the frame an answer comes
+// on is the game's choice, not the machine's.
+TEST(Geolocation, AServiceThatWaitsDeliversAtTheFirstLookHoweverSlowTheWorker) {
+    for (const bool byPolling : {false, true}) {
+        SCOPED_TRACE(byPolling ? "isDone()" : "the next delivery");
+        auto transport = std::make_shared<GatedTransport>();
+        Geolocation service(transport);
+        service.setWaitsForAnswers(true);
+        std::string country;
+        auto request = service.lookup("https://geo.test/json.gp",
+                                      [&](const GeolocationResult& result) { country = result.answer->countryCode; });
+        std::thread slowNetwork([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            transport->open();
+        });
+        if (byPolling) EXPECT_TRUE(request->isDone());
+        else service.deliverFinished();
+        EXPECT_EQ(country, "NO");
+        EXPECT_TRUE(request->isDone());
+        EXPECT_EQ(service.pendingCount(), byPolling ? 1u : 0u);
+        service.deliverFinished();
+        EXPECT_EQ(service.pendingCount(), 0u);
+        slowNetwork.join();
+    }
 }
 
 TEST(CurlHttpTransport, RefusesEverySchemeButHttpsWithoutConnecting) {

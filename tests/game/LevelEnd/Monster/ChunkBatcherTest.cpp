@@ -4,6 +4,8 @@
 #include "LevelEnd/Monster/ChunkBatcher.h"
 #include "engine/geometry/MeshFilter.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace monster_test;
@@ -91,3 +93,37 @@ TEST_F(Batching, BatchesBuiltOverSeveralFramesDrawEveryChunkExactlyOnceMeanwhile
 }
 
 } // namespace
+
+// With one batch built a frame, the order follows the order the parents were made in, so two runs
+// draw the same frames wherever their objects live.
+TEST_F(Batching, OneBatchAFrameBuildsTheLimbsInTheOrderTheyWereMade) {
+    setStockDocument(wall(8, 5));
+    buildMonster();
+    engine::GameObject& root = monster()->gameObject();
+    engine::destroyImmediate(*root.getComponent<ChunkBatcher>());
+    // Limbs made where just-freed objects lived: the heap hands out the last freed first, so the
+    // later limbs tend to lie at lower addresses.
+    std::vector<engine::GameObject*> spares;
+    for (int i = 0; i < 6; ++i) spares.push_back(&engine::GameObject::create("Spare"));
+    for (engine::GameObject* spare : spares) engine::destroy(*spare);
+    frames(1);
+    constexpr int kLimbs = 4;
+    const std::vector<Chunk*> all = chunks();
+    std::vector<Chunk*> limbChunks;
+    for (int i = 0; i < kLimbs; ++i) {
+        engine::GameObject& limb = engine::GameObject::create("Limb");
+        limb.transform().setParent(&monster()->transform(), false);
+        all[static_cast<std::size_t>(i)]->transform().setParent(&limb.transform());
+        limbChunks.push_back(all[static_cast<std::size_t>(i)]);
+    }
+    root.addComponent<ChunkBatcher>().verticesPerFrame = 1;
+    std::vector<int> builtOrder;
+    for (int frame = 0; frame < 8 && builtOrder.size() < kLimbs; ++frame) {
+        frames(1);
+        for (int i = 0; i < kLimbs; ++i)
+            if (!limbChunks[static_cast<std::size_t>(i)]->gameObject().getComponent<engine::MeshRenderer>()->enabled() &&
+                std::find(builtOrder.begin(), builtOrder.end(), i) == builtOrder.end())
+                builtOrder.push_back(i);
+    }
+    EXPECT_EQ(builtOrder, (std::vector<int>{0, 1, 2, 3}));
+}
