@@ -53,7 +53,13 @@ float PriceBar::Progress() const {
 void PriceBar::UpdateBarAfterGate(float money) {
     _money = money;
     if (currentPrice) currentPrice->setText(Quirn::Common::Utils::FormatNumber(money) + "$");
-    if (!slider || !BoatAt(_currentBoatIndex + 1)) return;
+    if (!slider) return;
+    if (!BoatAt(_currentBoatIndex + 1)) {
+        // The last boat: nothing left to fill towards, so the bar stays full whatever came before.
+        engine::tween::killTweensOf(*slider);
+        slider->setValue(1.0f);
+        return;
+    }
     engine::tween::killTweensOf(*slider);
     engine::tween::value(*slider, Progress(), 0.25f);
 }
@@ -61,7 +67,8 @@ void PriceBar::UpdateBarAfterGate(float money) {
 void PriceBar::UpdateBarAfterEvolution(const BoatsScriptableObject::Boat& boat) {
     _currentBoatIndex = boat.power;
     if (currentLevel) currentLevel->setText(std::to_string(_currentBoatIndex + 1));
-    if (nextlLevel) nextlLevel->setText(std::to_string(_currentBoatIndex + 2));
+    // Past the last boat there is no next tier to name.
+    if (nextlLevel) nextlLevel->setText(BoatAt(_currentBoatIndex + 1) ? std::to_string(_currentBoatIndex + 2) : "MAX");
     if (currentBoat) currentBoat->sprite = boat.boatSprite;
     if (const BoatsScriptableObject::Boat* next = BoatAt(_currentBoatIndex + 1); next && nextBoat)
         nextBoat->sprite = next->boatSprite;

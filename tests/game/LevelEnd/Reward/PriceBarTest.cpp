@@ -61,14 +61,20 @@ TEST_F(RunMoneyBar, TheBarFillsOverTheCurrentBoatsMoneyRangeAndStopsAtTheLastBoa
     for (const Step step : {Step{0, 500, 0.5f, "500$", "1", "2"},
                             // Half-way from 1000 to 3000: the bar is full just as the third boat arrives.
                             Step{1, 2000, 0.5f, "2K$", "2", "3"}, Step{1, 2999, 0.9995f, "3K$", "2", "3"},
-                            // The last boat: the money still shows, the bar stays where it was.
-                            Step{2, 5000, 0.9995f, "5K$", "3", "4"}}) {
+                            // The last boat: the money still shows, the bar is full and names no tier past it.
+                            Step{2, 5000, 1.0f, "5K$", "3", "MAX"}}) {
         sail(step.power, step.money);
         EXPECT_NEAR(bar->slider->value(), step.slider, 1e-3f) << step.money;
         EXPECT_EQ(bar->currentPrice->text, step.price);
         EXPECT_EQ(bar->currentLevel->text, step.level);
         EXPECT_EQ(bar->nextlLevel->text, step.next);
     }
+}
+
+TEST_F(RunMoneyBar, ARunThatStartsOnTheLastBoatShowsAFullBar) {
+    sail(2, 40000);
+    EXPECT_EQ(bar->slider->value(), 1.0f) << "not an empty bar with nothing left to fill";
+    EXPECT_EQ(bar->nextlLevel->text, "MAX");
 }
 
 TEST_F(RunMoneyBar, AtTheFinishStripTheBarDropsOutOfTheWay) {
