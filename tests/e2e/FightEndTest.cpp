@@ -46,22 +46,8 @@ protected:
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters && monsters->monsters.size() > 1);
         for (const auto& monster : monsters->monsters) documents.push_back(monster.jsonFile);
-        world = std::make_unique<engine::World>();
-        engine::installRenderSystems(*world, nullptr);
-        world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        test_support::createGameManager(*world);
-        GameManager& game = *GameManager::Instance();
-        game.playCounter = 2;
-        game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
-        game._monster = noMonsters ? nullptr : &monsters->monsters[0];
-        game.monsterCount = noMonsters ? 0 : static_cast<int>(monsters->monsters.size());
-        ASSERT_TRUE(world->loadSceneNow("VoxelLoader"));
-        time = 0;
-        ASSERT_NO_FATAL_FAILURE(startRun());
-        feed.release(0);
-        runFor(0.5);
-        if (auto* body = boat().gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
-        boat().transform().setPosition({0, 0, 322});
+        ASSERT_NO_FATAL_FAILURE(runToTheFight(noMonsters ? nullptr : &monsters->monsters[0],
+                                              noMonsters ? 0 : static_cast<int>(monsters->monsters.size())));
     }
     void reachTheSniper() {
         ASSERT_NO_FATAL_FAILURE(loadAndRun());

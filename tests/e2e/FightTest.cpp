@@ -48,23 +48,7 @@ protected:
     void loadAndRun() {
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
         ASSERT_TRUE(monsters && !monsters->monsters.empty());
-        world = std::make_unique<engine::World>();
-        engine::installRenderSystems(*world, nullptr);
-        world->setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        test_support::createGameManager(*world);
-        auto& game = *Quirn::Common::GameManager::Instance();
-        game.playCounter = 2;
-        game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
-        game._monster = &monsters->monsters[0];
-        game.monsterCount = static_cast<int>(monsters->monsters.size());
-        ASSERT_TRUE(world->loadSceneNow("VoxelLoader"));
-        time = 0;
-        ASSERT_NO_FATAL_FAILURE(startRun());
-        feed.release(0);
-        runFor(0.5); // the runner's fire has begun
-        // The course is the runner's business: skip to its end.
-        if (auto* body = boat().gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
-        boat().transform().setPosition({0, 0, 322});
+        ASSERT_NO_FATAL_FAILURE(runToTheFight(&monsters->monsters[0], static_cast<int>(monsters->monsters.size())));
     }
     void reachTheSniper() {
         ASSERT_NO_FATAL_FAILURE(loadAndRun());

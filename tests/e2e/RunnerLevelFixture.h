@@ -1,6 +1,7 @@
 #pragma once
 // A real level scene, headless: the game state as the boot scene leaves it, the course the level
 // mapper would choose, a local publishing SDK settling videos at once, and a finger on the touch feed.
+#include "BoatScriptable/MonsterScriptableObject.h"
 #include "Quirn/State/GameManager.h"
 #include "support/FreshGameState.h"
 #include "support/GameHolder.h"
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchFeed.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/RenderSetup.h"
 #include "engine/services/LocalPublishingSdk.h"
 
@@ -47,8 +49,10 @@ protected:
         engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options));
     }
 
-    // The level scene with `course` (a course template) on level `playCounter`.
-    void load(const std::string& scene, const std::string& course = "", int playCounter = 1) {
+    // The level scene with `course` (a course template) on level `playCounter`; `prepare` sets up the
+    // rest of the game state before the scene loads.
+    void load(const std::string& scene, const std::string& course = "", int playCounter = 1,
+              const std::function<void(Quirn::Common::GameManager&)>& prepare = {}) {
         world.reset(); // one world at a time: a world restores the one before it when it goes
         world = std::make_unique<engine::World>();
         engine::installRenderSystems(*world, nullptr);
@@ -57,6 +61,7 @@ protected:
         Quirn::Common::GameManager& game = *Quirn::Common::GameManager::Instance();
         game.playCounter = playCounter;
         if (!course.empty()) game.levelPrefab = engine::Template::load(course);
+        if (prepare) prepare(game);
         ASSERT_TRUE(world->loadSceneNow(scene));
         time = 0;
     }
@@ -84,6 +89,22 @@ protected:
         feed.press(0, {kWidth * 0.5f, kHeight * 0.45f});
         ASSERT_TRUE(runUntil([] { return InputManager::Instance()->IsStarted(); }, 1.0));
     }
+    // The level scene on level 2 with `monster` (of a list of `monsterCount`; none for nullptr), the
+    // runner's fire begun and the boat moved on to just before the shooting position.
+    void runToTheFight(MonsterScriptableObject::MonsterSceneData* monster, int monsterCount) {
+        ASSERT_NO_FATAL_FAILURE(load("VoxelLoader", "@templates/courses/calm_bay.json", 2,
+                                     [&](Quirn::Common::GameManager& game) {
+                                         game._monster = monster;
+                                         game.monsterCount = monsterCount;
+                                     }));
+        ASSERT_NO_FATAL_FAILURE(startRun());
+        feed.release(0);
+        runFor(0.5);
+        // The course is the runner's business: skip to its end.
+        if (auto* body = boat().gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
+        boat().transform().setPosition({0, 0, 322});
+    }
+
     // With the finger down, moves the boat's lateral target to x.
     static void steerTo(float x) {
         PlayerController& boat = *PlayerController::Instance();
