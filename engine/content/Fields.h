@@ -126,12 +126,7 @@ public:
                 std::invoke(setter, *static_cast<T*>(object), value);
                 return true;
             },
-            [getter](const void* object, JsonWriter& out) {
-                writeValue(out, Value(std::invoke(getter, *static_cast<const T*>(object))));
-            },
-            [getter, setter](const void* from, void* to, CopyContext&) {
-                std::invoke(setter, *static_cast<T*>(to), Value(std::invoke(getter, *static_cast<const T*>(from))));
-            }));
+            propertyWriter<Value>(getter), propertyCopier<Value>(getter, setter)));
         return *this;
     }
 
@@ -148,13 +143,20 @@ public:
                 std::invoke(setter, *static_cast<T*>(object), value);
                 return true;
             },
-            [getter](const void* object, JsonWriter& out) {
-                writeValue(out, Value(std::invoke(getter, *static_cast<const T*>(object))));
-            },
-            [getter, setter](const void* from, void* to, CopyContext&) {
-                std::invoke(setter, *static_cast<T*>(to), Value(std::invoke(getter, *static_cast<const T*>(from))));
-            }));
+            propertyWriter<Value>(getter), propertyCopier<Value>(getter, setter)));
         return *this;
+    }
+
+    // How a property is written and copied, with or without a range: through its getter and setter.
+    template <class Value, class Getter> static auto propertyWriter(Getter getter) {
+        return [getter](const void* object, JsonWriter& out) {
+            writeValue(out, Value(std::invoke(getter, *static_cast<const T*>(object))));
+        };
+    }
+    template <class Value, class Getter, class Setter> static auto propertyCopier(Getter getter, Setter setter) {
+        return [getter, setter](const void* from, void* to, CopyContext&) {
+            std::invoke(setter, *static_cast<T*>(to), Value(std::invoke(getter, *static_cast<const T*>(from))));
+        };
     }
 
     // A rule between fields, checked once all of them are read; when `rule` is false the read fails
