@@ -153,6 +153,17 @@ TEST(FileSystem, ReplaceAtomicallyIntoAMissingFolderThrowsWithPathAndReason) {
     }
 }
 
+// Runs `body` in a forked child and returns its exit status (-1 when it did not exit normally); the
+// child's process-wide changes (limits, user) stay in the child.
+int exitStatusInChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 // The write itself fails half-way (here: the file-size limit, as a full disk would): the old file must
 // stay whole and the half-written temporary file must go. Done in a child process, which alone gets the
 // limit.
@@ -162,9 +173,7 @@ TEST(FileSystem, ReplaceAtomicallyKeepsTheOldFileWholeWhenTheWriteFails) {
     const std::string oldBytes = "the old save, complete";
     FileSystem::replaceAtomically(save, oldBytes);
 
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = exitStatusInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN); // make write() fail with EFBIG instead of killing the process
         rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -172,18 +181,15 @@ TEST(FileSystem, ReplaceAtomicallyKeepsTheOldFileWholeWhenTheWriteFails) {
             FileSystem::replaceAtomically(save, std::string(1 << 20, 'n'));
         } catch (const std::runtime_error& error) {
             std::string message = error.what();
-            ::_exit(message.find("cannot write") != std::string::npos && message.find(save.string()) != std::string::npos
-                        ? 0
-                        : 2);
+            return message.find("cannot write") != std::string::npos && message.find(save.string()) != std::string::npos
+                       ? 0
+                       : 2;
         } catch (...) {
-            ::_exit(3);
+            return 3;
         }
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no exception, 2: unclear message";
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "1: no exception, 2: unclear message";
     EXPECT_EQ(FileSystem::readAll(save), oldBytes);
     EXPECT_EQ(temp.entries(), std::vector<std::string>{"manager.quirn"});
 }
@@ -196,27 +202,22 @@ TEST(FileSystem, ReplaceAtomicallyInAReadOnlyFolderThrowsAndKeepsTheOldFile) {
     std::filesystem::create_directory(folder);
     writeFile(folder / "save.json", "old");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = exitStatusInChild([&] {
         constexpr uid_t kNobody = 65534;
         if (::geteuid() == 0 && (::chown(temp.path().c_str(), kNobody, kNobody) != 0 ||
                                  ::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 ||
                                  ::setuid(kNobody) != 0))
-            ::_exit(4);
+            return 4;
         try {
             FileSystem::replaceAtomically(folder / "save.json", "new");
         } catch (const std::runtime_error&) {
-            ::_exit(0);
+            return 0;
         } catch (...) {
-            ::_exit(3);
+            return 3;
         }
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no exception, 3: another exception, 4: could not give up root";
+        return 1;
+    });
+    EXPECT_EQ(status, 0) << "1: no exception, 3: another exception, 4: could not give up root";
     EXPECT_EQ(FileSystem::readAll(folder / "save.json"), "old");
 }
 
