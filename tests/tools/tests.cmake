@@ -17,3 +17,8 @@ target_compile_definitions(tools_tests PRIVATE WAKEFIRE_BINARY="$<TARGET_FILE:wa
 add_test(NAME include_rules COMMAND includecheck ${WAKEFIRE_INCLUDE_RULES})
 add_test(NAME include_rules_in_architecture_doc
          COMMAND includecheck ${WAKEFIRE_INCLUDE_RULES} --check-doc ${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md)
+
+# The balance tool's statistics, report reading and targets; with the game, a small sweep whose aggregates
+# must equal its runs' reports (not under the sanitizers: the tool is what is tested, not the game).
+add_test(NAME balance_tool COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/balance/test_balance.py)
+set_tests_properties(balance_tool PROPERTIES ENVIRONMENT "WAKEFIRE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 300)
