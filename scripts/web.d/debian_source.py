@@ -11,6 +11,7 @@ import glob
 import hashlib
 import lzma
 import os
+import pathlib
 import re
 import shutil
 import subprocess
@@ -77,11 +78,11 @@ def repositories_from_list(text):
 def configured_repositories(apt_dir="/etc/apt"):
     pairs = []
     for path in sorted(glob.glob(os.path.join(apt_dir, "sources.list.d", "*.sources"))):
-        pairs += repositories_from_sources(open(path).read())
+        pairs += repositories_from_sources(pathlib.Path(path).read_text())
     for path in [os.path.join(apt_dir, "sources.list")] + sorted(
             glob.glob(os.path.join(apt_dir, "sources.list.d", "*.list"))):
         if os.path.exists(path):
-            pairs += repositories_from_list(open(path).read())
+            pairs += repositories_from_list(pathlib.Path(path).read_text())
     unique = []
     for pair in pairs:
         if pair not in unique:
@@ -132,7 +133,7 @@ def verified_release(uri, suite, keyring, workdir):
     if result.returncode != 0:
         raise FetchError(f"{suite}/InRelease has no good signature from {keyring}; stopped\n"
                          + result.stderr.strip())
-    return parse_deb822(open(payload).read())[0]
+    return parse_deb822(pathlib.Path(payload).read_text())[0]
 
 
 def verified_sources_index(uri, suite, release):
