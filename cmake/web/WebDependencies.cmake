@@ -16,10 +16,8 @@ add_link_options(-fexceptions)
 # Emscripten 3.1.6 as Debian ships it calls its HTML minifier with a malformed command line.
 add_link_options(-sMINIFY_HTML=0)
 
-# Standard headers this emscripten's libc++ lacks (<coroutine>), ahead of its own; clang-14 warns that
-# the coroutine types it finds through it are the experimental ones, which they are.
+# Standard headers this emscripten's libc++ lacks (<coroutine>), ahead of its own.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
-add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 set(WAKEFIRE_WEB_INCLUDE "${WAKEFIRE_WEB_PREFIX}/include")
 

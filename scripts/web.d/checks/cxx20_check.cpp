@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,9 +50,51 @@ struct Steps {
     void return_void() {}
     void unhandled_exception() { throw; }
   };
-  std::coroutine_handle<promise_type> handle;
+  const std::coroutine_handle<promise_type> handle;  // C++20's handle destroys through a const handle
   ~Steps() { handle.destroy(); }
 };
+
+// A child task its parent awaits, as the engine's routines nest: the awaiting side only records the
+// child and a scheduler resumes one, then the other. (A handle returned from await_suspend, symmetric
+// transfer, needs wasm tail calls: -mtail-call.)
+struct Task {
+  struct promise_type {
+    std::coroutine_handle<promise_type> parent;
+    std::coroutine_handle<promise_type> child;
+    int result = 0;
+    Task get_return_object() { return Task{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_value(int value) { result = value; }
+    void unhandled_exception() { throw; }
+  };
+  const std::coroutine_handle<promise_type> handle;
+  ~Task() { handle.destroy(); }
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<promise_type> parent) const noexcept {
+    parent.promise().child = handle;
+    handle.promise().parent = parent;
+  }
+  int await_resume() const { return handle.promise().result; }
+};
+
+Task coinsFor(int level) { co_return level * 100; }
+
+Task runTotal() {
+  int total = 0;
+  for (int level = 1; level <= 3; ++level) total += co_await coinsFor(level);
+  co_return total;
+}
+
+// Resumes the innermost awaited task until the outermost one is done.
+void runToEnd(std::coroutine_handle<Task::promise_type> top) {
+  auto current = top;
+  while (!top.done()) {
+    while (current.promise().child) current = std::exchange(current.promise().child, nullptr);
+    current.resume();
+    if (current.done() && current.promise().parent) current = current.promise().parent;
+  }
+}
 
 struct NextFrame {
   int* frames;
@@ -76,6 +119,10 @@ void checkCoroutines() {
     steps.handle.promise().value = 0;
   }
   expect(seen == std::vector<int>{3, 2, 1} && frames == 3, "co_await and co_yield resume in order");
+
+  Task total = runTotal();
+  runToEnd(total.handle);
+  expect(total.handle.promise().result == 600, "a task awaits child tasks resumed by a scheduler");
 }
 
 void checkFilesystem() {
