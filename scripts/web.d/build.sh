@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Build recipes of the web dependencies, sourced by scripts/web. Each build_NAME SOURCE_TREE installs into
 # $PREFIX; its stamp holds the version and the recipe's own text, so a changed recipe builds again.
 
