@@ -1,5 +1,6 @@
 #include "Project/Course/RunnerFog.h"
 
+#include "Quirn/State/GameManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,8 @@ void RunnerFog::describe(engine::Fields<RunnerFog>& f) {
 }
 
 void RunnerFog::onStart() {
+    if (const auto* game = Quirn::Common::GameManager::Instance())
+        if (const auto* monster = game->CurrentMonster()) color = monster->fogColor;
     startRoutine(ColorAfterDelay());
     if (!fow) fow = engine::FogOfWar::instance();
     if (!fow) {

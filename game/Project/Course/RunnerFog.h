@@ -7,8 +7,9 @@ class FogOfWar;
 }
 
 // The fog over the level: when it starts it fills the fog-of-war sheet at `startFogAlpha`, clears a
-// lane of `radius` along the course and thins the fight area, then takes the fog colour (the current
-// monster's, set by the voxel loader) after 1.5 s.
+// lane of `radius` along the course and thins the fight area, then takes its colour after 1.5 s. The
+// colour is the current monster's fog colour whenever there is a current monster: the fog copies it
+// when it starts (the voxel loader, which places that monster, colours the sheet at once).
 class RunnerFog : public Quirn::Common::QuirnOnTrigger {
 public:
     static constexpr float kMinimumRadius = 2.0f; // the clearing loops step by (int radius) / 2
