@@ -21,7 +21,7 @@ using namespace Quirn::Common;
 
 class CameraRigs : public ::testing::Test {
 protected:
-    void SetUp() override { world.addSystem<engine::TweenSystem>(); }
+    void SetUp() override { engine::TweenSystem::of(world); }
     void seconds(double s) {
         for (int i = 0; i < static_cast<int>(s / 0.02 + 0.5); ++i) world.frame(0.02);
     }
