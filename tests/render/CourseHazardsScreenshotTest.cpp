@@ -82,7 +82,7 @@ protected:
         auto distanceToFog = [&](const engine::Bitmap& shot) {
             float sum = 0;
             int count = 0;
-            for (int y = 320; y < 420; y += 4)
+            for (int y = 200; y < 330; y += 4)
                 for (int x = 0; x < 60; x += 4, ++count) {
                     const std::uint8_t* bank = shot.at(x, y);
                     sum += std::abs(bank[0] / 255.0f - want.r) + std::abs(bank[1] / 255.0f - want.g) +
