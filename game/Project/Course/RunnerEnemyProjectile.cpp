@@ -55,18 +55,13 @@ void RunnerEnemyProjectile::PlayHitFeedback() {
     sfx->VibrateHeavy();
 }
 
+// The burst shows where the shell was; the shell itself goes two frames later.
 engine::Routine RunnerEnemyProjectile::Explode() {
     if (model) model->setActive(false);
-    if (onEnterEffect) {
-        engine::GameObject& effect = engine::instantiate(onEnterEffect->gameObject(), transform().position(),
-                                                         engine::math::identity(), nullptr, {.active = false});
-        effect.setActive(true);
-    }
-    co_await engine::wait::nextFrame();
-    startRoutine(DestroyNextFrame());
-}
-
-engine::Routine RunnerEnemyProjectile::DestroyNextFrame() {
-    co_await engine::wait::nextFrame();
+    if (onEnterEffect)
+        engine::instantiate(onEnterEffect->gameObject(), transform().position(), engine::math::identity(), nullptr,
+                            {.active = false})
+            .setActive(true);
+    for (int frame = 0; frame < 2; ++frame) co_await engine::wait::nextFrame();
     engine::destroy(gameObject());
 }

@@ -25,9 +25,8 @@ protected:
     void onPhysicsStep() override;
 
 private:
-    engine::Routine DestroyAfterLifetime();
-    engine::Routine Explode();
-    engine::Routine DestroyNextFrame();
     void Move(float seconds);
     void PlayHitFeedback();
+    engine::Routine Explode();
+    engine::Routine DestroyAfterLifetime();
 };
