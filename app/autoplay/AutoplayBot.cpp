@@ -214,13 +214,17 @@ void AutoplayBot::chooseLane(double time) {
         nextActionTime_ = time + rng_.range(0.15f, 0.3f);
     } else if (const auto choice = CourseReader::choose(boat.x, boat.z)) {
         // A player's aim is good, not perfect.
-        laneX_ = choice->x + rng_.range(-0.25f, 0.25f);
-        intent_ = choice->what;
+        const CourseReader::Choice clear = CourseReader::keepClear(*choice, boat.x, boat.z);
+        laneX_ = clear.x + rng_.range(-0.25f, 0.25f);
+        intent_ = clear.what;
         nextActionTime_ = time + rng_.range(0.15f, 0.3f);
     } else {
-        if (intent_ != "cruise") laneX_ = kLanes[static_cast<std::size_t>(rng_.range(0, static_cast<int>(kLanes.size())))];
-        intent_ = "cruise";
-        nextActionTime_ = time + rng_.range(0.4f, 0.9f);
+        if (intent_ != "cruise" && intent_ != "dodge shell" && intent_ != "avoid mud")
+            laneX_ = kLanes[static_cast<std::size_t>(rng_.range(0, static_cast<int>(kLanes.size())))];
+        const CourseReader::Choice clear = CourseReader::keepClear({laneX_, boat.z, "cruise"}, boat.x, boat.z);
+        laneX_ = clear.x;
+        intent_ = clear.what;
+        nextActionTime_ = time + rng_.range(clear.what == "cruise" ? 0.4f : 0.15f, clear.what == "cruise" ? 0.9f : 0.3f);
     }
     planDrag();
 }

@@ -2,6 +2,9 @@
 
 #include "Project/Ammo/AmmoPack.h"
 #include "Project/Course/CoinPickup.h"
+#include "Project/Course/Mud.h"
+#include "Project/Course/RunnerEnemyProjectile.h"
+#include "Project/Course/RunnerEnemyShooter.h"
 #include "Project/Gates/AmmoBucketUpgradeGate.h"
 #include "Project/Gates/DoubleFireGate.h"
 #include "Project/Gates/Gate.h"
@@ -23,6 +26,13 @@ namespace {
 constexpr float kRowDepth = 2.5f;   // things closer than this in z make one row
 constexpr float kBoatSpeed = 10.0f; // units a second forward
 constexpr float kLaneLimit = 4.6f;  // the boat's centre goes no further out than this when dodging
+
+constexpr float kHull = 1.2f;          // half the boat's width
+constexpr float kTurretLine = 1.6f;    // a turret sees the boat this far either side of its line
+constexpr float kShellCost = 1500.0f;  // what a shell that lands is expected to take
+constexpr float kMudCostPerUnit = 90.0f; // half speed through mud: time lost, in run money
+constexpr float kShellWarning = 28.0f; // how far ahead a shell flying at the boat is dodged
+constexpr float kMudWarning = 14.0f;   // how far ahead mud is steered round when nothing better is behind it
 
 struct Option {
     float x = 0, z = 0;
@@ -78,8 +88,29 @@ std::vector<Option> optionsAhead(float boatZ) {
     for (CoinPickup* coin : engine::findObjectsOfType<CoinPickup>())
         if (ahead(*coin) && !coin->Collected())
             options.push_back({coin->transform().position().x, coin->transform().position().z, 300.0f, 0.8f, "coins"});
+    for (Option& option : options) option.worth -= CourseReader::hazardCost(option.x, boatZ, option.z);
     return options;
 }
+
+// The z range of a mud flat (its trigger box, stretched by its scale) and its half width.
+struct MudSpan {
+    float x = 0, fromZ = 0, toZ = 0, halfWidth = 0;
+};
+
+std::vector<MudSpan> mudSpans() {
+    std::vector<MudSpan> spans;
+    for (Mud* mud : engine::findObjectsOfType<Mud>()) {
+        const auto* box = mud->gameObject().getComponent<engine::BoxCollider>();
+        if (!box) continue;
+        const glm::vec3 at = mud->transform().position();
+        const glm::vec3 scale = mud->transform().lossyScale();
+        const float centre = at.z + box->center().z * scale.z, half = box->size().z * scale.z * 0.5f;
+        spans.push_back({at.x, centre - half, centre + half, box->size().x * scale.x * 0.5f});
+    }
+    return spans;
+}
+
+bool inMud(const MudSpan& mud, float x) { return std::abs(x - mud.x) < mud.halfWidth + kHull; }
 
 // The barriers of the nearest pair ahead: go for the one that lets the boat through when it gets there.
 std::optional<CourseReader::Choice> barrierChoice(float boatX, float boatZ) {
@@ -110,6 +141,48 @@ std::optional<CourseReader::Choice> barrierChoice(float boatX, float boatZ) {
 }
 
 } // namespace
+
+float CourseReader::hazardCost(float x, float boatZ, float untilZ) {
+    float cost = 0;
+    for (RunnerEnemyShooter* turret : engine::findObjectsOfType<RunnerEnemyShooter>()) {
+        const glm::vec3 at = turret->transform().position();
+        if (at.z > boatZ && at.z < untilZ + kLookAhead && std::abs(at.x - x) < kTurretLine + kHull) cost += kShellCost;
+    }
+    for (const MudSpan& mud : mudSpans())
+        if (inMud(mud, x) && mud.toZ > boatZ && mud.fromZ < untilZ)
+            cost += (std::min(mud.toZ, untilZ) - std::max(mud.fromZ, boatZ)) * kMudCostPerUnit;
+    return cost;
+}
+
+CourseReader::Choice CourseReader::keepClear(const Choice& wanted, float boatX, float boatZ) {
+    auto shellsAt = [&](float x) {
+        for (RunnerEnemyProjectile* shell : engine::findObjectsOfType<RunnerEnemyProjectile>()) {
+            const glm::vec3 at = shell->transform().position();
+            if (!shell->complete && at.z > boatZ - 1.0f && at.z < boatZ + kShellWarning &&
+                std::abs(at.x - x) < kHull + 0.6f)
+                return true;
+        }
+        return false;
+    };
+    const std::vector<MudSpan> muds = mudSpans();
+    auto mudAt = [&](float x) {
+        return std::any_of(muds.begin(), muds.end(), [&](const MudSpan& mud) {
+            return inMud(mud, x) && mud.fromZ < boatZ + kMudWarning && mud.toZ > boatZ;
+        });
+    };
+    // Mud counts only when nothing worth more lies behind it (the gate choice already weighed that).
+    const bool goingForAGate = wanted.what.rfind("money", 0) == 0 || wanted.what.rfind("rate", 0) == 0 ||
+                               wanted.what.rfind("range", 0) == 0 || wanted.what.rfind("upgrade", 0) == 0;
+    auto blocked = [&](float x) { return shellsAt(x) || (!goingForAGate && mudAt(x)); };
+    if (!blocked(wanted.x)) return wanted;
+    std::optional<float> best;
+    for (float x = -kLaneLimit; x <= kLaneLimit + 0.01f; x += 0.4f)
+        if (!blocked(x) && (!best || std::abs(x - wanted.x) + 0.2f * std::abs(x - boatX) <
+                                         std::abs(*best - wanted.x) + 0.2f * std::abs(*best - boatX)))
+            best = x;
+    if (!best) return wanted;
+    return Choice{*best, wanted.z, shellsAt(wanted.x) ? "dodge shell" : "avoid mud"};
+}
 
 std::optional<CourseReader::Choice> CourseReader::choose(float boatX, float boatZ) {
     if (auto barrier = barrierChoice(boatX, boatZ)) return barrier;

@@ -16,6 +16,11 @@ public:
 
     // Nothing when the water ahead is clear.
     static std::optional<Choice> choose(float boatX, float boatZ);
+    // What sailing at `x` from `boatZ` to `untilZ` is likely to cost: a shell from each turret whose
+    // line it sits in, and the slow stretch of each mud flat it crosses (in run money).
+    static float hazardCost(float x, float boatZ, float untilZ);
+    // `x`, or the nearest spot clear of the shells flying at the boat and of the mud just ahead.
+    static Choice keepClear(const Choice& wanted, float boatX, float boatZ);
 
     static constexpr float kLookAhead = 42.0f;
 };

@@ -6,11 +6,11 @@
 
 namespace coursegen {
 
-enum class ItemKind { Money, Obstacle, Coin, Rate, Range, Upgrade, PaidUpgrade, Double, Pack, Bucket, TutorialBucket, Barrier, Coins };
+enum class ItemKind { Money, Obstacle, Coin, Rate, Range, Upgrade, PaidUpgrade, Double, Pack, Bucket, TutorialBucket, Barrier, Coins, Turret, Mud, Fork };
 
 struct Item {
     ItemKind kind = ItemKind::Money;
-    float value = 0;              // gate value, coin count of a coin line
+    float value = 0;              // gate value, coin count of a coin line, length of mud or a fork
     std::string packSize;         // "s", "m", "l", "xl", "t"
     std::optional<float> x;       // "@x": where it stands; otherwise by its place in the row
     int wallBricks = 0;           // "wall 8": a wall of bricks in front of it

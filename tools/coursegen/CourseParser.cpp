@@ -57,7 +57,12 @@ bool isGate(ItemKind kind) {
     }
 }
 
-bool standsAlone(ItemKind kind) { return kind == ItemKind::Bucket || kind == ItemKind::TutorialBucket || kind == ItemKind::Barrier; }
+bool standsAlone(ItemKind kind) {
+    return kind == ItemKind::Bucket || kind == ItemKind::TutorialBucket || kind == ItemKind::Barrier || kind == ItemKind::Fork;
+}
+
+constexpr float kShortestStretch = 5.0f; // mud and forks
+constexpr float kLongestStretch = 60.0f;
 
 class Reader {
 public:
@@ -128,7 +133,8 @@ private:
             {"money", ItemKind::Money},   {"obstacle", ItemKind::Obstacle}, {"coin", ItemKind::Coin},
             {"rate", ItemKind::Rate},     {"range", ItemKind::Range},       {"upgrade", ItemKind::Upgrade},
             {"double", ItemKind::Double}, {"pack", ItemKind::Pack},         {"bucket", ItemKind::Bucket},
-            {"barrier", ItemKind::Barrier}, {"coins", ItemKind::Coins}};
+            {"barrier", ItemKind::Barrier}, {"coins", ItemKind::Coins},     {"turret", ItemKind::Turret},
+            {"mud", ItemKind::Mud},       {"fork", ItemKind::Fork}};
         const std::vector<std::string> w = words(text);
         const auto kind = kinds.find(w.front());
         if (kind == kinds.end()) {
@@ -149,6 +155,16 @@ private:
                 return std::nullopt;
             }
             item.value = *value;
+            break;
+        }
+        case ItemKind::Mud: case ItemKind::Fork: {
+            const std::string* word = take();
+            const auto length = word ? number(*word) : std::nullopt;
+            if (!length || *length < kShortestStretch || *length > kLongestStretch) {
+                fail(line_, "\"" + w.front() + "\" needs a length from 5 to 60");
+                return std::nullopt;
+            }
+            item.value = *length;
             break;
         }
         case ItemKind::Upgrade:
@@ -215,7 +231,10 @@ private:
             bool gates = false;
             for (const Item& item : row.items) {
                 gates = gates || isGate(item.kind);
-                if (standsAlone(item.kind) && row.items.size() > 1) fail(row.line, "buckets and barriers take the whole row");
+                if (standsAlone(item.kind) && row.items.size() > 1) fail(row.line, "buckets, barriers and forks take the whole row");
+                if ((item.kind == ItemKind::Mud || item.kind == ItemKind::Fork) && course.length > 0 &&
+                    row.z + item.value > course.length - 15)
+                    fail(row.line, "\"" + std::string(item.kind == ItemKind::Mud ? "mud" : "fork") + "\" runs past 15 before the end");
                 if (item.kind == ItemKind::Bucket || item.kind == ItemKind::TutorialBucket)
                     gateRows.emplace_back(row.z + kBucketGateDistance, row.line);
                 if (item.x && std::abs(*item.x) > kLaneLimit) fail(row.line, "items stand within 4 of the middle");

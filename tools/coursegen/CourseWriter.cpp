@@ -14,6 +14,9 @@ constexpr const char* kParts = "@templates/runner/";
 constexpr float kCoinSpacing = 3.5f;
 constexpr float kWallOffset = 1.6f; // a wall stands this far in front of its gate
 constexpr float kFinishStripLength = 36.0f; // the numbered cubes between the course and its end
+constexpr float kStretchPartLength = 10.0f; // the mud and fork rock parts are this long unscaled
+constexpr float kForkArmsAfter = 3.0f;      // where the arms begin past the fork's start
+constexpr float kForkRockAfter = 6.0f;      // where the rock begins
 
 // Whole numbers plainly, others to the millimetre at most ("188.5", "-3.4").
 std::string num(float value) {
@@ -42,6 +45,7 @@ struct Placement {
     float yaw = 0;
     std::string id;
     std::string set; // the inside of "set": { ... }
+    float lengthScale = 1; // stretches the part along the course
 };
 
 std::string instance(const Placement& p) {
@@ -49,6 +53,7 @@ std::string instance(const Placement& p) {
     if (!p.id.empty()) out += ", \"id\": " + quoted(p.id);
     out += ", \"position\": " + vec(p.x, p.y, p.z);
     if (p.yaw != 0) out += ", \"rotation\": " + vec(0, p.yaw, 0);
+    if (p.lengthScale != 1) out += ", \"scale\": " + vec(1, 1, p.lengthScale);
     if (!p.set.empty()) out += ", \"set\": {" + p.set + "}";
     return out + "}";
 }
@@ -93,6 +98,7 @@ public:
 
 private:
     std::vector<std::string> itemLines(const Item& item, float x, float z) {
+        if (item.kind == ItemKind::Fork) return forkLines(item, z);
         if (item.kind == ItemKind::Coins) {
             std::vector<std::string> coins;
             for (int i = 0; i < static_cast<int>(item.value); ++i)
@@ -120,6 +126,14 @@ private:
         return lines;
     }
 
+    // The fork's start (the lane marker and its two arms), the rock between the arms, and where the
+    // arms meet again.
+    static std::vector<std::string> forkLines(const Item& item, float z) {
+        Placement rock{"fork_rock", 0, 0, z + kForkRockAfter};
+        rock.lengthScale = (item.value - kForkRockAfter + kForkArmsAfter) / kStretchPartLength;
+        return {instance({"fork_start", 0, 0, z}), instance(rock), instance({"fork_merge", 0, 0, z + item.value + kForkArmsAfter})};
+    }
+
     static Placement place(const Item& item, float x, float z) {
         auto valued = [&](const char* part) { return Placement{part, x, 0, z, 0, "", "\"Gate.money\": " + num(item.value)}; };
         switch (item.kind) {
@@ -136,7 +150,13 @@ private:
         case ItemKind::Bucket: return {"bucket", 0, 0, z};
         case ItemKind::TutorialBucket: return {"bucket_tutorial", 0, 0, z};
         case ItemKind::Barrier: return {"barrier_pair", 0, 0, z};
-        case ItemKind::Coins: break;
+        case ItemKind::Turret: return {"turret", x, 0, z};
+        case ItemKind::Mud: {
+            Placement mud{"mud", x, 0, z};
+            mud.lengthScale = item.value / kStretchPartLength;
+            return mud;
+        }
+        case ItemKind::Coins: case ItemKind::Fork: break;
         }
         return {};
     }
@@ -172,7 +192,7 @@ std::vector<std::string> banks(const Course& course) {
     }
     for (float z = 36; z < end; z += between(50, 80)) {
         const bool right = random() % 2 == 0;
-        out.push_back(instance({"rock", (right ? 1 : -1) * between(9.6f, 15.0f), 0, z, std::round(between(0, 300))}));
+        out.push_back(instance({"bank_decor", (right ? 1 : -1) * between(9.6f, 15.0f), 0, z, std::round(between(0, 300))}));
     }
     out.push_back(instance({"lighthouse", clear + 5.3f, 1, course.length + 20}));
     return out;

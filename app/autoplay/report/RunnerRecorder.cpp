@@ -7,7 +7,12 @@
 #include "Project/Shooting/RunnerProjectile.h"
 #include "Project/Shooting/RunnerShooter.h"
 #include "Project/Shop/MoneyManager.h"
+#include "Project/Course/BranchSection.h"
+#include "Project/Course/Mud.h"
+#include "Project/Course/RunnerEnemyProjectile.h"
 #include "Quirn/Contacts/QuirnOnTrigger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 #include <string>
 
@@ -15,6 +20,28 @@ RunnerRecorder::RunnerRecorder() {
     listenToTheGates();
     listenToTheAmmo();
     listenToTheFire();
+    listenToTheHazards();
+}
+
+void RunnerRecorder::listenToTheHazards() {
+    record(RunnerEnemyProjectile::hitEvent, [this](ReportLevel& level, float money) {
+        level.countFigure("enemyHits");
+        enemyHitMoney_ += money;
+        level.setFigure("enemyHitMoney", enemyHitMoney_);
+    });
+    record(Mud::insideEvent, [this](ReportLevel& level, bool inside) {
+        const double now = engine::Time::timeAsDouble();
+        if (inside) {
+            if (mudSince_ < 0) mudSince_ = now;
+            return;
+        }
+        if (mudSince_ < 0) return;
+        mudSeconds_ += static_cast<float>(now - mudSince_);
+        mudSince_ = -1;
+        level.setFigure("mudSeconds", mudSeconds_);
+    });
+    record(BranchSection::sectionEnteredEvent,
+           [](ReportLevel& level, BranchSection& section) { level.appendFigure("branches", section.gameObject().name()); });
 }
 
 void RunnerRecorder::listenToTheGates() {
@@ -50,6 +77,9 @@ void RunnerRecorder::listenToTheFire() {
 
 void RunnerRecorder::levelBegan(ReportLevel& level, engine::World&) {
     shots_ = 0;
+    enemyHitMoney_ = 0;
+    mudSeconds_ = 0;
+    mudSince_ = -1;
     level.set("runMoney", 0.0f);
     level.set("shots", shots_);
 }

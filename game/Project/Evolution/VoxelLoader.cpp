@@ -4,7 +4,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/FogOfWar.h"
 
 void VoxelLoader::describe(engine::Fields<VoxelLoader>& f) { (void)f; }
 
@@ -16,6 +18,7 @@ void VoxelLoader::onStart() {
     }
     // The set-up is authored in world space: it goes where its template puts it.
     engine::instantiate(monster->voxelLoader);
+    if (engine::FogOfWar* fog = engine::FogOfWar::instance()) fog->setColor(monster->fogColor);
 }
 
 ENGINE_COMPONENT(VoxelLoader, "VoxelLoader");

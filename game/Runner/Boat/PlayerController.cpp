@@ -87,7 +87,17 @@ void PlayerController::SetDeltaPosition(float normalizedDeltaPosition) {
     m_HasInput = true;
 }
 
-void PlayerController::SetMaxXPosition(float levelWidth) { m_MaxXPosition = levelWidth * 0.5f; }
+void PlayerController::SetMaxXPosition(float levelWidth) {
+    m_MaxXPosition = levelWidth * 0.5f;
+    if (!inBranch) m_TargetPosition = std::clamp(m_TargetPosition, -m_MaxXPosition, m_MaxXPosition);
+}
+
+void PlayerController::EnterBranch(float minX, float maxX) {
+    minBranchX = minX;
+    maxBranchX = std::max(minX, maxX);
+    inBranch = true;
+    m_TargetPosition = std::clamp(m_TargetPosition, minBranchX, maxBranchX);
+}
 
 void PlayerController::UpdateWeight(const BoatsScriptableObject::Boat& boat) {
     if (engine::Rigidbody* rigidbody = body()) rigidbody->setMass(boat.mass);
@@ -143,10 +153,13 @@ void PlayerController::ResetSpeed() {
 void PlayerController::AdjustSpeed(float speed) { m_TargetSpeed = std::max(0.0f, m_TargetSpeed + speed); }
 
 void PlayerController::Accelerate(float deltaTime, float targetSpeed) {
-    // The velocity goes out before the reset, so a value set by Push or the mud counts for one step.
-    if (engine::Rigidbody* rigidbody = body()) rigidbody->setVelocity({0.0f, 0.0f, m_AccelerationSpeed});
-    m_AccelerationSpeed = slowDown ? _accelarationCache * 0.5f : _accelarationCache;
-    m_Speed = std::min(m_Speed + m_AccelerationSpeed * deltaTime, targetSpeed);
+    // A value set by Push counts for one step; the mud halves the step it is in, so the first step
+    // out of it is at full speed again.
+    const float halved = _accelarationCache * 0.5f;
+    const float forward = slowDown ? std::min(m_AccelerationSpeed, halved) : m_AccelerationSpeed;
+    if (engine::Rigidbody* rigidbody = body()) rigidbody->setVelocity({0.0f, 0.0f, forward});
+    m_AccelerationSpeed = _accelarationCache;
+    m_Speed = std::min(m_Speed + (slowDown ? halved : _accelarationCache) * deltaTime, targetSpeed);
 }
 
 void PlayerController::Decelerate(float deltaTime, float targetSpeed) {

@@ -47,7 +47,10 @@ public:
     bool HasInput() const { return m_HasInput; }
 
     void SetDeltaPosition(float normalizedDeltaPosition);
+    // The lane becomes `levelWidth` wide; a target outside it is brought inside at once.
     void SetMaxXPosition(float levelWidth);
+    // Holds the boat between `minX` and `maxX` (an arm of a fork) from now on.
+    void EnterBranch(float minX, float maxX);
     void UpdateWeight(const BoatsScriptableObject::Boat& boat);
     glm::vec3 GetPlayerTop() const;
     void Freeze();

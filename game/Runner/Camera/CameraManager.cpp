@@ -9,12 +9,15 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
+
 ENGINE_COMPONENT(CameraManager, "CameraManager");
 
 void CameraManager::describe(engine::Fields<CameraManager>& fields) {
     fields.field("monsterKill", &CameraManager::monsterKill);
     fields.field("defaultFOV", &CameraManager::defaultFOV);
     fields.field("startFOV", &CameraManager::startFOV);
+    fields.field("m_NearClipShare", &CameraManager::m_NearClipShare, engine::Range{0, 0.95});
     fields.base<CameraRigSettings>();
     fields.method("SetFOV", &CameraManager::SetFOV);
     fields.method("SetOffsetLevelEnd", &CameraManager::SetOffsetLevelEnd);
@@ -92,7 +95,22 @@ glm::vec3 CameraManager::GetPlayerPosition() {
 }
 
 void CameraManager::onLateUpdate() {
-    if (m_Transform) SetCameraPositionAndOrientation(m_SmoothCameraFollow);
+    if (!m_Transform) return;
+    SetCameraPositionAndOrientation(m_SmoothCameraFollow);
+    KeepTheForegroundClear();
+}
+
+void CameraManager::KeepTheForegroundClear() {
+    engine::Camera* lens = gameObject().getComponent<engine::Camera>();
+    const PlayerController* player = PlayerController::Instance();
+    if (!lens) return;
+    if (_baseNearClip < 0.0f) _baseNearClip = lens->nearClipPlane;
+    if (!player || monsterKill) {
+        lens->nearClipPlane = _baseNearClip;
+        return;
+    }
+    const float toBoat = glm::length(player->GetPlayerTop() - m_Transform->position());
+    lens->nearClipPlane = std::max(_baseNearClip, toBoat * m_NearClipShare);
 }
 
 void CameraManager::SetCameraPositionAndOrientation(bool smoothCameraFollow) {

@@ -14,6 +14,9 @@ public:
     static inline engine::Ref<CameraManager> s_Instance;
     float defaultFOV = 60.0f;
     float startFOV = 60.0f;
+    // Nothing nearer than this share of the way to the boat is drawn, so gate posts and blocks the
+    // camera sails through never fill the foreground.
+    float m_NearClipShare = 0.6f;
 
     static void describe(engine::Fields<CameraManager>& fields);
 
@@ -37,8 +40,10 @@ private:
     void SetCameraPositionAndOrientation(bool smoothCameraFollow);
     void TweenOffset(glm::vec3 to, float duration);
     void TweenLookAtOffset(glm::vec3 to, float duration);
+    void KeepTheForegroundClear();
 
     glm::vec3 _monsterPos{0.0f};
+    float _baseNearClip = -1.0f; // the lens's own near plane, taken the first time it is moved
     engine::Ref<engine::Transform> m_Transform;
     static inline const glm::vec3 k_CenteredScale{0.0f, 1.0f, 1.0f};
 };

@@ -56,7 +56,12 @@ TEST(CourseDescriptions, MistakesAreReportedWithTheirLine) {
         {kHeader + "30: money 1000\n20: money 2000\n", "line 4: rows go forward"},
         {kHeader + "30: money 1000\n32: rate 2\n", "line 4: gates stand at least 3 apart"},
         {kHeader + "30: bucket\n40: money 1000\n", "line 4: gates stand at least 3 apart"}, // its gates at 38
-        {kHeader + "30: bucket | pack m\n", "line 3: buckets and barriers take the whole row"},
+        {kHeader + "30: bucket | pack m\n", "line 3: buckets, barriers and forks take the whole row"},
+        {kHeader + "30: fork 20 | money 1\n", "line 3: buckets, barriers and forks take the whole row"},
+        {kHeader + "30: mud\n", "line 3: \"mud\" needs a length from 5 to 60"},
+        {kHeader + "30: fork 80\n", "line 3: \"fork\" needs a length from 5 to 60"},
+        {kHeader + "170: mud 20\n", "line 3: \"mud\" runs past 15 before the end"},
+        {kHeader + "30: turret @6\n", "line 3: items stand within 4 of the middle"},
         {kHeader + "30: money 1000 @5\n", "line 3: items stand within 4 of the middle"},
         {kHeader + "30: pack q\n", "line 3: \"pack\" needs a size"},
         {kHeader + "30: pack m wall 8\n", "line 3: only gates stand behind walls"},
@@ -117,6 +122,20 @@ TEST(CourseTemplates, ItemsStandInTheirLanesAndCarryWhatTheDescriptionSays) {
     EXPECT_TRUE(has(R"(level_end.json", "position": [0, 0, 190])"));
     EXPECT_TRUE(has(R"(finish/finish_strip.json", "position": [0, 0, 200])"));
     EXPECT_TRUE(has(R"(course_end.json", "position": [0, 0, 236])"));
+}
+
+TEST(CourseTemplates, HazardsStandWhereTheRowPutsThemAndStretchToTheirLength) {
+    const ParseResult parsed = CourseParser::parse(kHeader + " 30: turret @-2.5 | mud 20 @2.5\n 60: fork 40\n"
+                                                             " 75: money 1000 @-4 | money 2000 @4\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+    EXPECT_FLOAT_EQ(parsed.course.rows[0].items[1].value, 20.0f);
+    const std::string out = CourseWriter::write(parsed.course);
+    auto has = [&](const std::string& fragment) { return out.find(fragment) != std::string::npos; };
+    EXPECT_TRUE(has(R"(turret.json", "position": [-2.5, 0, 30]})"));
+    EXPECT_TRUE(has(R"(mud.json", "position": [2.5, 0, 30], "scale": [1, 1, 2]})"));
+    EXPECT_TRUE(has(R"(fork_start.json", "position": [0, 0, 60]})"));
+    EXPECT_TRUE(has(R"(fork_rock.json", "position": [0, 0, 66], "scale": [1, 1, 3.7]})")); // to 3 before the arms meet
+    EXPECT_TRUE(has(R"(fork_merge.json", "position": [0, 0, 103]})"));
 }
 
 TEST(CourseTemplates, TheBanksStayClearOfTheHullAndFollowTheSeed) {

@@ -122,13 +122,25 @@ TEST_F(Boat, AFrozenBoatStaysWhileKinematicAndAPushLastsOneStep) {
     EXPECT_NEAR(body->velocity().z, 10.0f, 1e-4f);
 }
 
-TEST_F(Boat, MudHalvesTheVelocityFromTheNextStep) {
+// The mud sets and clears the flag during a step's contacts: the step after shows it, either way.
+TEST_F(Boat, MudHalvesTheVelocityFromTheNextStepAndLeavingItRestoresItFromTheNextStep) {
     PlayerController& player = addBoat();
     auto* body = player.gameObject().getComponent<engine::Rigidbody>();
     frames(2);
     player.slowDown = true;
     frames(1);
-    EXPECT_NEAR(body->velocity().z, 10.0f, 1e-4f); // applied before the halving
+    EXPECT_NEAR(body->velocity().z, 5.0f, 1e-4f);
+    player.slowDown = false;
+    frames(1);
+    EXPECT_NEAR(body->velocity().z, 10.0f, 1e-4f);
+}
+
+TEST_F(Boat, APushOutOfTheMudIsHeldToHalfSpeedWhileStillInside) {
+    PlayerController& player = addBoat();
+    auto* body = player.gameObject().getComponent<engine::Rigidbody>();
+    frames(2);
+    player.slowDown = true;
+    player.Push(50.0f);
     frames(1);
     EXPECT_NEAR(body->velocity().z, 5.0f, 1e-4f);
 }

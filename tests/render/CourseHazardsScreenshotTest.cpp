@@ -1,0 +1,146 @@
+// The new course pieces as the player sees them from the boat, at 540x960 and 1080x1920: a turret's
+// shell coming down its line, the boat in mud, the fork ahead, and the level's fog in the colour of
+// the monster at the end of it.
+#include "LabelContrast.h"
+#include "RenderFixture.h"
+#include "support/GameHolder.h"
+
+#include "BoatScriptable/MonsterScriptableObject.h"
+#include "Project/Course/Mud.h"
+#include "Project/Course/RunnerEnemyProjectile.h"
+#include "Project/Course/RunnerEnemyShooter.h"
+#include "Quirn/State/GameManager.h"
+#include "Runner/Boat/PlayerController.h"
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/Template.h"
+#include "engine/input/TouchFeed.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FogOfWar.h"
+
+#include <functional>
+
+namespace {
+
+using engine::testing::RenderTest;
+
+class CourseHazardsScreenshot : public RenderTest {
+protected:
+    CourseHazardsScreenshot() : RenderTest(540, 960) {}
+
+    void load(const char* course, int monsterIndex) {
+        useScratchDataFolder("hazard-shot", false);
+        world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
+        monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
+        ASSERT_TRUE(monsters && static_cast<int>(monsters->monsters.size()) > monsterIndex);
+        test_support::createGameManager(world());
+        auto& game = *Quirn::Common::GameManager::Instance();
+        game.playCounter = 2;
+        game.levelPrefab = engine::Template::load(std::string("@templates/courses/") + course + ".json");
+        game.monsterIndex = monsterIndex;
+        game._monster = &monsters->monsters[static_cast<std::size_t>(monsterIndex)];
+        game.monsterCount = static_cast<int>(monsters->monsters.size());
+        ASSERT_TRUE(world().loadSceneNow("VoxelLoader"));
+        play(3.0);
+        feed.press(0, {270, 430}); // starts the run
+        play(0.1);
+        feed.release(0);
+    }
+    void play(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60.0) {
+            feed.publishFrame();
+            world().frame(1.0 / 60.0);
+        }
+    }
+    bool playUntil(const std::function<bool()>& done, double limit) {
+        for (double t = 0; t < limit && !done(); t += 1.0 / 60.0) play(1.0 / 60.0);
+        return done();
+    }
+    static PlayerController& boat() { return *PlayerController::Instance(); }
+    static void steerTo(float x) { boat().SetDeltaPosition((x - boat().TargetPosition()) / (2.0f * boat().MaxXPosition())); }
+    static bool onScreen(const glm::vec3& world) {
+        const glm::vec3 p = engine::Camera::main()->worldToScreenPoint(world);
+        return p.z > 0 && p.x > 0 && p.x < 540 && p.y > 0 && p.y < 960;
+    }
+
+    // Both sizes, kept to be looked at, and the contrast of every label at the larger (the screen's
+    // held to 4.5:1, the world's listed).
+    void shoot(const std::string& name) {
+        keepScreenshot(frame(), name + "_540.png");
+        keepScreenshot(frame(2), name + "_1080.png");
+        engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), name, 2));
+    }
+
+    // The fog's colour, and the colour of the banks at the sides of the screen, in the monster's tint.
+    void expectFogOf(int monsterIndex) {
+        const engine::Color want = monsters->monsters[static_cast<std::size_t>(monsterIndex)].fogColor;
+        engine::FogOfWar* fog = engine::FogOfWar::instance();
+        ASSERT_NE(fog, nullptr);
+        EXPECT_FLOAT_EQ(fog->color().r, want.r);
+        EXPECT_FLOAT_EQ(fog->color().b, want.b);
+        // A bank in the upper left: drawn with the sheet it is nearer the fog colour than without.
+        auto distanceToFog = [&](const engine::Bitmap& shot) {
+            float sum = 0;
+            int count = 0;
+            for (int y = 200; y < 330; y += 4)
+                for (int x = 0; x < 60; x += 4, ++count) {
+                    const std::uint8_t* bank = shot.at(x, y);
+                    sum += std::abs(bank[0] / 255.0f - want.r) + std::abs(bank[1] / 255.0f - want.g) +
+                           std::abs(bank[2] / 255.0f - want.b);
+                }
+            return sum / static_cast<float>(count);
+        };
+        const engine::Bitmap withFog = frame();
+        fog->setEnabled(false);
+        const engine::Bitmap withoutFog = frame();
+        fog->setEnabled(true);
+        EXPECT_LT(distanceToFog(withFog) + 0.15f, distanceToFog(withoutFog)) << "the banks are fog-coloured";
+    }
+
+    std::shared_ptr<MonsterScriptableObject> monsters;
+    engine::TouchFeed feed;
+};
+
+TEST_F(CourseHazardsScreenshot, ATurretsShellComesDownItsLineAtTheBoat) {
+    load("gun_rafts", 0);
+    if (HasFatalFailure()) return;
+    steerTo(-2.5f);
+    auto shellAhead = [] {
+        for (RunnerEnemyProjectile* shell : engine::findObjectsOfType<RunnerEnemyProjectile>()) {
+            const glm::vec3 at = shell->transform().position();
+            if (!shell->complete && at.z > boat().transform().position().z + 8 && onScreen(at)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(playUntil(shellAhead, 8.0)) << "a shell flies at the boat in the turret's line";
+    shoot("hazard_turret");
+    expectFogOf(0);
+}
+
+TEST_F(CourseHazardsScreenshot, TheBoatInMudAndTheForkAhead) {
+    load("mud_flats", 1);
+    if (HasFatalFailure()) return;
+    steerTo(2.5f);
+    auto inMud = [] {
+        for (Mud* mud : engine::findObjectsOfType<Mud>())
+            if (mud->isInside) return true;
+        return false;
+    };
+    ASSERT_TRUE(playUntil(inMud, 8.0)) << "the boat reaches the first mud flat";
+    play(0.5);
+    EXPECT_TRUE(boat().slowDown);
+    shoot("hazard_mud");
+    expectFogOf(1);
+}
+
+TEST_F(CourseHazardsScreenshot, TheForkSeenFromTheBoat) {
+    load("split_rock", 2);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(playUntil([] { return boat().transform().position().z > 96; }, 20.0));
+    const engine::GameObject* rock = engine::GameObject::find("ForkRock");
+    ASSERT_NE(rock, nullptr);
+    EXPECT_TRUE(onScreen(rock->transform().position() + glm::vec3(0, 1, 0)));
+    shoot("hazard_fork");
+}
+
+} // namespace
