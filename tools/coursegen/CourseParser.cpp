@@ -233,8 +233,11 @@ private:
                 gates = gates || isGate(item.kind);
                 if (standsAlone(item.kind) && row.items.size() > 1) fail(row.line, "buckets, barriers and forks take the whole row");
                 if ((item.kind == ItemKind::Mud || item.kind == ItemKind::Fork) && course.length > 0 &&
-                    row.z + item.value > course.length - 15)
-                    fail(row.line, "\"" + std::string(item.kind == ItemKind::Mud ? "mud" : "fork") + "\" runs past 15 before the end");
+                    row.z + item.value > course.length - 15) {
+                    std::string message = item.kind == ItemKind::Mud ? "\"mud\"" : "\"fork\"";
+                    message += " runs past 15 before the end";
+                    fail(row.line, message);
+                }
                 if (item.kind == ItemKind::Bucket || item.kind == ItemKind::TutorialBucket)
                     gateRows.emplace_back(row.z + kBucketGateDistance, row.line);
                 if (item.x && std::abs(*item.x) > kLaneLimit) fail(row.line, "items stand within 4 of the middle");

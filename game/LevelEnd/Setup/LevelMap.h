@@ -2,7 +2,6 @@
 #include "engine/content/Fields.h"
 
 #include <memory>
-#include <vector>
 
 namespace engine {
 class Template;
@@ -13,11 +12,4 @@ struct LevelMap {
     std::shared_ptr<engine::Template> levelPrefab;
 
     static void describe(engine::Fields<LevelMap>& f);
-};
-
-// Courses listed in a document of their own ({"courses": [{"levelPrefab": "@templates/courses/NAME.json"}]}).
-struct CourseList {
-    std::vector<LevelMap> courses;
-
-    static void describe(engine::Fields<CourseList>& f);
 };

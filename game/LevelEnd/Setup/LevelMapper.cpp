@@ -2,16 +2,12 @@
 
 #include "Quirn/State/GameManager.h"
 #include "engine/content/AssetRegistry.h"
-#include "engine/content/Records.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/content/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-
-#include <algorithm>
-#include <optional>
 
 using Quirn::Common::GameManager;
 
@@ -22,20 +18,6 @@ void LevelMapper::describe(engine::Fields<LevelMapper>& f) {
     f.field("levels", &LevelMapper::levels);
     f.field("transition", &LevelMapper::transition);
     f.field("levelName", &LevelMapper::levelName);
-    f.field("moreCourses", &LevelMapper::moreCourses);
-}
-
-void CourseList::describe(engine::Fields<CourseList>& f) { f.field("courses", &CourseList::courses); }
-
-void LevelMapper::AddMoreCourses() {
-    if (moreCourses.empty()) return;
-    std::optional<CourseList> list = engine::loadRecord<CourseList>(moreCourses); // logged when wrong
-    if (!list) return;
-    for (LevelMap& course : list->courses) {
-        if (!course.levelPrefab) continue;
-        const bool listed = std::ranges::any_of(levels, [&](const LevelMap& level) { return level.levelPrefab == course.levelPrefab; });
-        if (!listed) levels.push_back(std::move(course));
-    }
 }
 
 const LevelMap* LevelMapper::ChooseCourse() const {
@@ -48,7 +30,6 @@ const LevelMap* LevelMapper::ChooseCourse() const {
 
 void LevelMapper::onStart() {
     GameManager& game = *GameManager::Instance();
-    AddMoreCourses();
     const LevelMap* course = ChooseCourse();
     // Without courses or monsters the level could not be built; still open it rather than stall here.
     if (!course) engine::log::error("LevelMapper has no courses to choose from");
@@ -76,4 +57,3 @@ void LevelMapper::onStart() {
 
 ENGINE_COMPONENT(LevelMapper, "LevelMapper");
 ENGINE_RECORD(LevelMap, "LevelMap");
-ENGINE_RECORD(CourseList, "CourseList");

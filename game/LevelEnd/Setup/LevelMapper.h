@@ -16,9 +16,6 @@ public:
     std::vector<LevelMap> levels;
     bool transition = true;
     std::string levelName = "VoxelLoader";
-    // A list of further courses ({"courses": ["@templates/courses/NAME.json", ...]}, a file under the
-    // content root) that join `levels` after the ones the scene names, each at most once.
-    std::string moreCourses = "courses/more_courses.json";
 
     static void describe(engine::Fields<LevelMapper>& f);
 
@@ -27,5 +24,4 @@ protected:
 
 private:
     const LevelMap* ChooseCourse() const;
-    void AddMoreCourses();
 };

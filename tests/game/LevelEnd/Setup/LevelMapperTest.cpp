@@ -29,7 +29,6 @@ protected:
             mapper.monsters = monsters;
             mapper.levels = std::move(levels);
             mapper.transition = false;
-            mapper.moreCourses.clear(); // only the courses given here
         }
         world.frame(1.0 / 60);
         return monsters;
