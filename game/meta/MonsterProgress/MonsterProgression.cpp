@@ -83,16 +83,16 @@ void MonsterProgression::onStart() {
 void MonsterProgression::BuildRow(int index, int reached, float offset) {
     engine::GameObject& row = Place(count, *layout);
     row.transform().setLocalPosition({0.0f, kRowStep * static_cast<float>(index), 0.0f});
-    if (auto* number = row.getComponentInChildren<engine::Text>()) number->setText(std::to_string(index + 1));
+    if (auto* number = row.getComponentInChildren<engine::Text>(true)) number->setText(std::to_string(index + 1));
     engine::GameObject& base = Place(monsterBase, row.transform());
     engine::GameObject& monster = Place(monsters[static_cast<std::size_t>(index)], base.transform());
     engine::GameObject& name = Place(monsterName, row.transform());
     base.transform().setLocalPosition({-offset, 0.0f, 0.0f});
     name.transform().setLocalPosition({-offset, -40.0f, -90.0f});
-    auto* nameText = name.getComponentInChildren<engine::Text>();
+    auto* nameText = name.getComponentInChildren<engine::Text>(true);
     if (nameText) nameText->setText(monsterNames[static_cast<std::size_t>(index)]);
 
-    if (auto* animator = monster.getComponentInChildren<engine::Animator>())
+    if (auto* animator = monster.getComponentInChildren<engine::Animator>(true))
         if (!animator->controller) animator->controller = DeathController();
     if (index < reached) {
         startRoutine(PlayDeath(&monster));
@@ -112,7 +112,7 @@ void MonsterProgression::BuildRow(int index, int reached, float offset) {
 engine::Routine MonsterProgression::PlayDeath(engine::Ref<engine::GameObject> monster) {
     co_await engine::wait::nextFrame();
     if (!monster) co_return;
-    if (auto* animator = monster->getComponentInChildren<engine::Animator>()) animator->setBool(kDeathParameter, true);
+    if (auto* animator = monster->getComponentInChildren<engine::Animator>(true)) animator->setBool(kDeathParameter, true);
 }
 
 void MonsterProgression::Tint(engine::GameObject& monster, engine::Color color) {

@@ -147,6 +147,8 @@ void RankUpUI::SetUI(const RankScriptable::Rank* next) {
     if (step == Step::OverdueOffer) {
         if (rankImage) rankImage->setFillAmount(fill.to);
         OfferVideoClaim();
+        // The offer is there again; so is the way past it, whatever the screen was left with.
+        SetActive(closeButton.get(), true);
         _showing = Showing::VideoClaim;
         shownEvent.raise(_showing);
         return;
