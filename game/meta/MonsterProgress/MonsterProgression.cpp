@@ -10,6 +10,7 @@
 #include "engine/tween/WidgetTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -62,9 +63,15 @@ std::shared_ptr<engine::AnimatorController> DeathController() {
     return controller;
 }
 
+// Puts an object at a local position; a UI rectangle keeps its place in its anchored position.
+void PutAt(engine::GameObject& object, glm::vec3 at) {
+    if (auto* rect = object.getComponent<engine::RectTransform>()) rect->anchoredPosition = glm::vec2(at);
+    object.transform().setLocalPosition(at);
+}
+
 engine::GameObject& Place(const std::shared_ptr<engine::Template>& source, engine::Transform& parent) {
     engine::GameObject& made = engine::instantiate(source, &parent);
-    made.transform().setLocalPosition(glm::vec3(0.0f));
+    PutAt(made, glm::vec3(0.0f));
     return made;
 }
 
@@ -82,13 +89,13 @@ void MonsterProgression::onStart() {
 
 void MonsterProgression::BuildRow(int index, int reached, float offset) {
     engine::GameObject& row = Place(count, *layout);
-    row.transform().setLocalPosition({0.0f, kRowStep * static_cast<float>(index), 0.0f});
+    PutAt(row, {0.0f, kRowStep * static_cast<float>(index), 0.0f});
     if (auto* number = row.getComponentInChildren<engine::Text>(true)) number->setText(std::to_string(index + 1));
     engine::GameObject& base = Place(monsterBase, row.transform());
     engine::GameObject& monster = Place(monsters[static_cast<std::size_t>(index)], base.transform());
     engine::GameObject& name = Place(monsterName, row.transform());
-    base.transform().setLocalPosition({-offset, 0.0f, 0.0f});
-    name.transform().setLocalPosition({-offset, -40.0f, -90.0f});
+    PutAt(base, {-offset, 0.0f, 0.0f});
+    PutAt(name, {-offset, -40.0f, -90.0f});
     auto* nameText = name.getComponentInChildren<engine::Text>(true);
     if (nameText) nameText->setText(monsterNames[static_cast<std::size_t>(index)]);
 
@@ -98,7 +105,7 @@ void MonsterProgression::BuildRow(int index, int reached, float offset) {
         startRoutine(PlayDeath(&monster));
         if (auto* badge = row.getComponent<engine::Image>()) badge->color = engine::Color::white();
     } else {
-        Tint(monster, engine::Color{0, 0, 0, 1});
+        _silhouettes.emplace_back(&monster);
         if (nameText) nameText->setText("????");
     }
     if (index == reached) {
@@ -128,16 +135,19 @@ engine::Routine MonsterProgression::ShowProgression() {
     HideOtherScreens();
     if (metaCamera) metaCamera->setEnabled(true);
     if (slider) slider->setValue(BarValue(k - 1));
-    engine::tween::localMoveY(*container, static_cast<float>(k - 1) * -kRowStep, 0.1f);
+    ScrollTo(static_cast<float>(k - 1) * -kRowStep, 0.1f);
     float offset = kSideOffset;
     for (int i = 0; i < static_cast<int>(monsters.size()); ++i) {
         BuildRow(i, k, offset);
         offset = -offset;
     }
     if (mainContainer) mainContainer->setActive(true);
+    // The models build their meshes and materials as they first show: the silhouettes are dyed after.
+    for (engine::Ref<engine::GameObject>& ahead : _silhouettes)
+        if (ahead) Tint(*ahead, engine::Color{0, 0, 0, 1});
     co_await engine::wait::seconds(1.5);
 
-    engine::tween::localMoveY(*container, static_cast<float>(k) * -kRowStep, 3.0f);
+    ScrollTo(static_cast<float>(k) * -kRowStep, 3.0f);
     co_await engine::wait::seconds(0.5);
 
     auto reveal = [this] {
@@ -152,6 +162,21 @@ engine::Routine MonsterProgression::ShowProgression() {
     }
     co_await engine::wait::seconds(4.0);
     Close();
+}
+
+void MonsterProgression::ScrollTo(float y, float seconds) {
+    engine::Transform& list = *container;
+    if (auto* rect = list.gameObject().getComponent<engine::RectTransform>()) {
+        engine::Ref<engine::RectTransform> held(rect);
+        engine::tween::to([held] { return held ? held->anchoredPosition.y : 0.0f; },
+                          [held](float at) {
+                              if (held) held->anchoredPosition.y = at;
+                          },
+                          y, seconds)
+            .target(*rect);
+        return;
+    }
+    engine::tween::localMoveY(list, y, seconds);
 }
 
 void MonsterProgression::HideOtherScreens() {

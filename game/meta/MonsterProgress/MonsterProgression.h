@@ -60,6 +60,8 @@ private:
     engine::Routine ShowProgression();
     engine::Routine PlayDeath(engine::Ref<engine::GameObject> monster);
     void BuildRow(int index, int reached, float offset);
+    // Scrolls the list so that canvas height `y` of it sits in the middle.
+    void ScrollTo(float y, float seconds);
     void HideOtherScreens();
     void RestoreOtherScreens();
     static void Tint(engine::GameObject& monster, engine::Color color);
@@ -69,5 +71,6 @@ private:
     std::string _newMonsterName;
     engine::Ref<engine::GameObject> _newCount;
     std::vector<engine::Ref<engine::Canvas>> _hiddenCanvases;
+    std::vector<engine::Ref<engine::GameObject>> _silhouettes; // the monsters still ahead
     bool _showing = false;
 };
