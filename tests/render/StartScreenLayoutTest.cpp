@@ -12,6 +12,7 @@
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Template.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/LocalPublishingSdk.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,10 @@ using engine::testing::ScreenRect;
 
 class StartScreenLayout : public RenderTest {
 protected:
+    void TearDown() override {
+        engine::PublishingSdk::uninstall();
+        RenderTest::TearDown();
+    }
     void setUpScene() override {
         useScratchDataFolder("start-layout");
         world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
@@ -47,6 +52,9 @@ protected:
             game->levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
             if (monsterSwitched) game->NextMonster();
         }
+        engine::LocalPublishingOptions options; // the variant as `--remote RaceMeta=N` gives it
+        options.remoteOverrides["RaceMeta"] = variant;
+        engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options));
         EXPECT_TRUE(world().loadSceneNow("VoxelLoader"));
         return *game;
     }

@@ -1,6 +1,6 @@
 #include "meta/Menus/AmmoVariantController.h"
 
-#include "Quirn/State/GameManager.h"
+#include "engine/services/PublishingSdk.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -14,7 +14,9 @@ void AmmoVariantController::describe(engine::Fields<AmmoVariantController>& f) {
 }
 
 void AmmoVariantController::onStart() {
-    const int variant = Quirn::Common::GameManager::Instance()->ABVariant;
+    // The run's test variant as the remote configuration gives it (the boot copies it into
+    // ABVariant); a game state made without the boot keeps the shipped default set-up.
+    const int variant = engine::PublishingSdk::instance().remoteInt(kVariantKey, 1);
     if (variant == 1) {
         if (ammoManagerVariant1) engine::destroy(*ammoManagerVariant1);
     } else if (variant == 0) {

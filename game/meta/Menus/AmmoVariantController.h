@@ -7,6 +7,7 @@
 class AmmoVariantController : public engine::Component {
 public:
     static constexpr const char* kUpgradeSystemKey = "UpgradeSystemEnabled";
+    static constexpr const char* kVariantKey = "RaceMeta";
     static constexpr float kSmallMoneyButton = 0.3f;
 
     engine::Ref<engine::GameObject> ammoManagerVariant0;

@@ -1,6 +1,7 @@
 #include "meta/MonsterProgress/MonsterProgression.h"
 
 #include "Quirn/State/GameManager.h"
+#include "Runner/Boat/InputManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
@@ -83,6 +84,8 @@ float MonsterProgression::BarValue(int monsterIndex) {
 
 void MonsterProgression::onStart() {
     if (metaCamera) metaCamera->setEnabled(false);
+    // A player who would rather sail starts the run: the line gives way to it.
+    InputManager::gameStartedEvent.add(this, &MonsterProgression::Close);
     if (!Quirn::Common::GameManager::Instance()->NextMonsterLoaded()) return;
     startRoutine(ShowProgression());
 }

@@ -18,7 +18,7 @@ class Template;
 // After a monster falls, the next level opens on the line of every monster of the game: the defeated
 // ones fall over, those ahead stand black and nameless, and the list scrolls up to the new one, which
 // is revealed in its colours as the bar advances. Shown once per monster switch, then it removes
-// itself (a tap on `closeContainer` ends it at once).
+// itself; the run's first touch ends it at once.
 class MonsterProgression : public engine::Component {
 public:
     static constexpr float kRowStep = 350.0f;     // canvas units between rows

@@ -2,6 +2,7 @@
 
 #include "Project/Offers/RewardedOffer.h"
 #include "Quirn/State/GameManager.h"
+#include "Runner/Boat/InputManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/WidgetTweens.h"
@@ -78,7 +79,11 @@ RankUpUI::Fill RankUpUI::FillFor(Step step, int level, int lastRankUpLevel) {
     return fill;
 }
 
-void RankUpUI::onStart() { startRoutine(WaitForRankThenShow()); }
+void RankUpUI::onStart() {
+    // The run's first touch (anywhere but on the screen's buttons) puts the offer away with the start screen.
+    InputManager::gameStartedEvent.add(this, &RankUpUI::Close);
+    startRoutine(WaitForRankThenShow());
+}
 
 engine::Routine RankUpUI::WaitForRankThenShow() {
     _rankManager = RankManager::Instance();
@@ -95,6 +100,13 @@ engine::Routine RankUpUI::WaitForRankThenShow() {
     });
     if (!_rankManager) co_return;
     SetUI(_rankManager->GetNextRank());
+}
+
+void RankUpUI::onUpdate() {
+    // The offer belongs to the start screen: when that goes (the run has begun), so does the offer.
+    const InputManager* input = InputManager::Instance();
+    const engine::Transform* startScreen = input && input->start ? input->start->transform().parent() : nullptr;
+    if (startScreen && !startScreen->gameObject().activeInHierarchy()) Close();
 }
 
 void RankUpUI::SetActive(engine::GameObject* object, bool active) {

@@ -58,6 +58,7 @@ public:
 
 protected:
     void onStart() override;
+    void onUpdate() override;
     void onDisable() override;
 
 private:

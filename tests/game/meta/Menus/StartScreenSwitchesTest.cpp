@@ -4,6 +4,7 @@
 
 #include "Runner/Boat/InputManager.h"
 #include "engine/core/World.h"
+#include "engine/services/LocalPublishingSdk.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "meta/Menus/AmmoVariantController.h"
@@ -23,7 +24,16 @@ protected:
     static constexpr double kFrame = 1.0 / 50.0;
 
     void SetUp() override { state.begin("start-screen"); }
-    void TearDown() override { state.end(); }
+    void TearDown() override {
+        engine::PublishingSdk::uninstall();
+        state.end();
+    }
+    // The remote configuration's "RaceMeta", as `--remote RaceMeta=N` gives it.
+    static void useRemoteVariant(int variant) {
+        engine::LocalPublishingOptions options;
+        options.remoteOverrides[AmmoVariantController::kVariantKey] = variant;
+        engine::PublishingSdk::install(std::make_shared<engine::LocalPublishingSdk>(options));
+    }
 
     Quirn::Common::GameManager& gameAt(int level, int variant = 1) {
         Quirn::Common::GameManager& game = test_support::createGameManager(world);
@@ -57,6 +67,7 @@ TEST_F(StartScreen, EachVariantKeepsItsAmmoSetUpAndShowsItsVersion) {
                           Case{1, 1, true, false, 0.3f, "v1.1"}}) {
         SCOPED_TRACE("variant " + std::to_string(c.variant) + ", upgrade system " + std::to_string(c.upgradeSystem));
         engine::SettingsStore::instance().setInt(AmmoVariantController::kUpgradeSystemKey, c.upgradeSystem);
+        useRemoteVariant(c.variant);
         engine::GameObject *setUp0, *setUp1, *money, *label;
         {
             engine::World::ActivationBatch batch(world);
