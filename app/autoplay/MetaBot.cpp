@@ -34,25 +34,15 @@ engine::GameObject* MetaBot::nextTarget(bool& busy) {
 }
 
 bool MetaBot::drive(double time, engine::TouchFeed& feed) {
-    if (fingerDown_) {
-        feed.release(kFinger, fingerAt_);
-        fingerDown_ = false;
-        return true;
-    }
+    if (finger_.lift(feed)) return true;
     if (time < lookAgainAt_) return false;
     bool busy = false;
     engine::GameObject* target = nextTarget(busy);
     if (!target) {
-        actAt_.reset();
+        finger_.forget();
         if (!busy) lookAgainAt_ = time + kGlance;
         return busy;
     }
-    if (!actAt_) actAt_ = time + rng_.range(0.4f, 1.0f);
-    if (time < *actAt_) return true;
-    fingerAt_ = autoplay::screenCentre(*target);
-    feed.press(kFinger, fingerAt_);
-    fingerDown_ = true;
-    actAt_.reset();
-    if (target->name() != "Close") ++claims_;
+    if (finger_.tapWhenRead(time, feed, rng_, *target) && target->name() != "Close") ++claims_;
     return true;
 }

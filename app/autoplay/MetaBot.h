@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autoplay/ScreenTap.h"
 #include "engine/core/Random.h"
 #include "engine/input/TouchFeed.h"
 
@@ -30,9 +31,7 @@ private:
     static constexpr double kGlance = 0.25;
 
     engine::Rng rng_;
-    std::optional<double> actAt_;
+    autoplay::TapFinger finger_{kFinger, 0.4f, 1.0f};
     double lookAgainAt_ = 0;
-    bool fingerDown_ = false;
-    glm::vec2 fingerAt_{0.0f};
     int claims_ = 0;
 };

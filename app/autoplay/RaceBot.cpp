@@ -77,30 +77,18 @@ engine::GameObject* RaceBot::nextTarget(bool& busy) {
 }
 
 bool RaceBot::drive(double time, engine::TouchFeed& feed) {
-    if (fingerDown_) {
-        // The lift of a tap, a frame after its press.
-        feed.release(kFinger, fingerAt_);
-        fingerDown_ = false;
-        return true;
-    }
+    if (finger_.lift(feed)) return true;
     if (time < lookAgainAt_) return false;
     bool busy = false;
     engine::GameObject* target = nextTarget(busy);
     if (!target) {
-        actAt_.reset();
+        finger_.forget();
         if (!busy) lookAgainAt_ = time + (onStartScreen() ? kGlance : kGlanceWhilePlaying);
         return busy;
     }
-    if (!actAt_) actAt_ = time + rng_.range(0.4f, 1.1f);
-    if (time >= *actAt_) tap(time, feed, *target);
+    if (finger_.tapWhenRead(time, feed, rng_, *target)) {
+        if (target->name() == "JoinButton") ++joins_;
+        if (target->name() == "ClaimButton") ++claims_;
+    }
     return true;
-}
-
-void RaceBot::tap(double, engine::TouchFeed& feed, engine::GameObject& target) {
-    fingerAt_ = screenCentre(target);
-    feed.press(kFinger, fingerAt_);
-    fingerDown_ = true;
-    actAt_.reset();
-    if (target.name() == "JoinButton") ++joins_;
-    if (target.name() == "ClaimButton") ++claims_;
 }

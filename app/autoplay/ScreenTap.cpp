@@ -22,4 +22,21 @@ bool tappable(const engine::GameObject& object) {
     return false;
 }
 
+bool TapFinger::lift(engine::TouchFeed& feed) {
+    if (!down_) return false;
+    feed.release(finger_, at_);
+    down_ = false;
+    return true;
+}
+
+bool TapFinger::tapWhenRead(double time, engine::TouchFeed& feed, engine::Rng& rng, const engine::GameObject& target) {
+    if (!actAt_) actAt_ = time + rng.range(readLow_, readHigh_);
+    if (time < *actAt_) return false;
+    at_ = screenCentre(target);
+    feed.press(finger_, at_);
+    down_ = true;
+    actAt_.reset();
+    return true;
+}
+
 } // namespace autoplay
