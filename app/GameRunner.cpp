@@ -3,6 +3,7 @@
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/LevelWatchdog.h"
+#include "autoplay/MetaBot.h"
 #include "autoplay/RaceBot.h"
 #include "autoplay/RunReport.h"
 #include "engine/app/HeadlessDriver.h"
@@ -122,12 +123,14 @@ int runGame(const wakefire::AppOptions& options) {
 
     AutoplayBot bot(options.seed);
     RaceBot raceBot(options.seed);
+    MetaBot metaBot(options.seed);
     RunReport report;
     LevelWatchdog watchdog;
-    // The race's screens first: while one is open the runner's finger waits.
+    // The level's opening screens (rank, monster line) first, then the race's: while one is open the
+    // runner's finger waits.
     if (options.autoplay)
-        driver->setTouchSource([&bot, &raceBot](double time, engine::TouchFeed& feed) {
-            if (!raceBot.drive(time, feed)) bot.drive(time, feed);
+        driver->setTouchSource([&bot, &raceBot, &metaBot](double time, engine::TouchFeed& feed) {
+            if (!metaBot.drive(time, feed) && !raceBot.drive(time, feed)) bot.drive(time, feed);
         });
     if (!loadFirstScene(options, world)) return 1;
 

@@ -1,5 +1,7 @@
 #include "app/autoplay/RaceBot.h"
 
+#include "app/autoplay/ScreenTap.h"
+
 #include "Ludra/Race/RaceEvent.h"
 #include "Ludra/Race/UI/RaceEventJoinPopup.h"
 #include "Ludra/Race/UI/RaceEventProgressPopup.h"
@@ -18,6 +20,8 @@ using Ludra::Race::UI::RaceEventJoinPopup;
 using Ludra::Race::UI::RaceEventProgressPopup;
 using Ludra::Race::UI::RaceEventRewardPopup;
 using Ludra::Race::UI::RaceIconWidget;
+using autoplay::screenCentre;
+using autoplay::tappable;
 
 template <class Screen> Screen* shownScreen() {
     for (Screen* screen : engine::findObjectsOfType<Screen>()) {
@@ -40,21 +44,6 @@ engine::GameObject* buttonNamed(const engine::GameObject& screen, std::string_vi
 bool onStartScreen() {
     const InputManager* input = InputManager::Instance();
     return input && !input->IsStarted();
-}
-
-glm::vec2 screenCentre(const engine::GameObject& object) {
-    glm::vec3 corners[4];
-    object.getComponent<engine::RectTransform>()->worldCorners(corners);
-    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-}
-
-// Whether a tap at the object's centre reaches it: an offer laid over the start screen takes it first.
-bool tappable(const engine::GameObject& object) {
-    const std::vector<engine::Graphic*> under = engine::EventSystem::raycastAll(screenCentre(object));
-    if (under.empty()) return false;
-    for (const engine::Transform* at = &under.front()->transform(); at; at = at->parent())
-        if (&at->gameObject() == &object) return true;
-    return false;
 }
 
 } // namespace
@@ -88,30 +77,18 @@ engine::GameObject* RaceBot::nextTarget(bool& busy) {
 }
 
 bool RaceBot::drive(double time, engine::TouchFeed& feed) {
-    if (fingerDown_) {
-        // The lift of a tap, a frame after its press.
-        feed.release(kFinger, fingerAt_);
-        fingerDown_ = false;
-        return true;
-    }
+    if (finger_.lift(feed)) return true;
     if (time < lookAgainAt_) return false;
     bool busy = false;
     engine::GameObject* target = nextTarget(busy);
     if (!target) {
-        actAt_.reset();
+        finger_.forget();
         if (!busy) lookAgainAt_ = time + (onStartScreen() ? kGlance : kGlanceWhilePlaying);
         return busy;
     }
-    if (!actAt_) actAt_ = time + rng_.range(0.4f, 1.1f);
-    if (time >= *actAt_) tap(time, feed, *target);
+    if (finger_.tapWhenRead(time, feed, rng_, *target)) {
+        if (target->name() == "JoinButton") ++joins_;
+        if (target->name() == "ClaimButton") ++claims_;
+    }
     return true;
-}
-
-void RaceBot::tap(double, engine::TouchFeed& feed, engine::GameObject& target) {
-    fingerAt_ = screenCentre(target);
-    feed.press(kFinger, fingerAt_);
-    fingerDown_ = true;
-    actAt_.reset();
-    if (target.name() == "JoinButton") ++joins_;
-    if (target.name() == "ClaimButton") ++claims_;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autoplay/ScreenTap.h"
 #include "engine/core/Random.h"
 #include "engine/input/TouchFeed.h"
 
@@ -31,7 +32,6 @@ public:
 private:
     // The button the current screen wants pressed, or the icon to open; nothing to do: empty.
     engine::GameObject* nextTarget(bool& busy);
-    void tap(double time, engine::TouchFeed& feed, engine::GameObject& target);
 
     // With nothing to do it looks at the screen again only after a glance: finding the race's screens
     // means visiting every object, and a fight scene holds thousands. The race's screens open on the
@@ -40,10 +40,8 @@ private:
     static constexpr double kGlanceWhilePlaying = 1.0;
 
     engine::Rng rng_;
-    std::optional<double> actAt_; // when the pending tap goes in (a player needs a moment to read)
+    autoplay::TapFinger finger_{kFinger, 0.4f, 1.1f}; // a player needs a moment to read
     double lookAgainAt_ = 0;
-    bool fingerDown_ = false;
-    glm::vec2 fingerAt_{0.0f};
     int joins_ = 0;
     int claims_ = 0;
 };

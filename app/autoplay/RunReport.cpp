@@ -4,6 +4,7 @@
 #include "app/autoplay/report/FightRecorder.h"
 #include "app/autoplay/report/FinishRecorder.h"
 #include "app/autoplay/report/LevelRecorder.h"
+#include "app/autoplay/report/MetaRecorder.h"
 #include "app/autoplay/report/RaceRecorder.h"
 #include "app/autoplay/report/RewardRecorder.h"
 #include "app/autoplay/report/RunnerRecorder.h"
@@ -24,6 +25,7 @@ RunReport::RunReport() {
     recorders_.push_back(std::make_unique<FightRecorder>());
     recorders_.push_back(std::make_unique<RewardRecorder>());
     recorders_.push_back(std::make_unique<RaceRecorder>());
+    recorders_.push_back(std::make_unique<MetaRecorder>());
 }
 
 RunReport::~RunReport() = default;

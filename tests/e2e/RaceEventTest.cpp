@@ -7,6 +7,7 @@
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/SaveLoadSystem.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/MetaBot.h"
 #include "app/autoplay/RaceBot.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/content/ContentSceneSource.h"
@@ -37,7 +38,7 @@ Ludra::Core::RaceSDK& race() { return Ludra::Core::LudraSDK::Api().Race; }
 // outlives the session so the next one resumes.
 class Session {
 public:
-    Session(int raceMeta, std::uint64_t seed) : bot_(seed), raceBot_(seed) {
+    Session(int raceMeta, std::uint64_t seed) : bot_(seed), raceBot_(seed), metaBot_(seed) {
         engine::Random::seed(seed); // as the executable does with --seed
         GameManager::instance.reset();
         engine::SettingsStore::resetInstance();
@@ -50,7 +51,7 @@ public:
         driver_ = std::make_unique<engine::HeadlessDriver>(engine::DriverOptions{});
         driver_->installSystems(*world_);
         driver_->setTouchSource([this](double time, engine::TouchFeed& feed) {
-            if (!raceBot_.drive(time, feed)) bot_.drive(time, feed);
+            if (!metaBot_.drive(time, feed) && !raceBot_.drive(time, feed)) bot_.drive(time, feed);
         });
         EXPECT_TRUE(world_->loadSceneNow("Boot"));
     }
@@ -82,6 +83,7 @@ private:
 
     AutoplayBot bot_;
     RaceBot raceBot_;
+    MetaBot metaBot_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
 };
@@ -177,7 +179,7 @@ TEST_F(RaceEvent, AWonRacePaysItsPrizeOnceOnTheNextStartScreen) {
     const float before = GameManager::Instance()->GetResource(0);
     float spent = 0; // the autoplay also shops on the start screen
     auto shopping = MoneyManager::purchaseEvent.add([&](const std::string&, float price) { spent += price; });
-    session.playSeconds(4.0); // the bot opens the icon and claims
+    session.playSeconds(7.0); // the rank offer is answered, then the bot opens the icon and claims
     MoneyManager::purchaseEvent.remove(shopping);
     EXPECT_EQ(session.raceBot().claims(), 1);
     EXPECT_FALSE(race().HasAnyRace());

@@ -3,6 +3,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +15,8 @@ constexpr int samplesPerAxis = 4;
 
 FlagCanvas::FlagCanvas(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height * 4), 255) {}
+
+void FlagCanvas::clear() { std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0}); }
 
 void FlagCanvas::fill(Color color) { paint([](double, double) { return true; }, color); }
 
@@ -34,9 +37,13 @@ void FlagCanvas::paint(const Shape& shape, Color color) {
             const double coverage = static_cast<double>(inside) / (samplesPerAxis * samplesPerAxis);
             std::uint8_t* pixel = &pixels_[static_cast<std::size_t>((py * width_ + px) * 4)];
             const std::uint8_t channels[3] = {color.r, color.g, color.b};
+            // Over a clear pixel the colour is the shape's own; the cover adds to the opacity.
+            const double below = pixel[3] / 255.0;
             for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>(std::lround(pixel[c] + (channels[c] - pixel[c]) * coverage));
+                const double under = below > 0 ? pixel[c] : channels[c];
+                pixel[c] = static_cast<std::uint8_t>(std::lround(under + (channels[c] - under) * coverage));
             }
+            pixel[3] = static_cast<std::uint8_t>(std::lround(255.0 * (below + (1.0 - below) * coverage)));
         }
     }
 }

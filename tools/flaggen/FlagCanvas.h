@@ -23,6 +23,8 @@ public:
     double aspect() const { return static_cast<double>(width_) / height_; }
 
     void fill(Color color);
+    // Every pixel transparent (a new canvas is opaque white).
+    void clear();
     void paint(const Shape& shape, Color color);
     bool writePng(const std::string& path) const;
 

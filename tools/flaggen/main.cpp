@@ -1,6 +1,8 @@
 // Paints the race opponents' flags: simple designs of stripes, crosses, circles and stars, one PNG
-// per two-letter country code. Usage: flaggen [output folder] (default content/sprites/flags).
+// per two-letter country code. Usage: flaggen [output folder] (default content/sprites/flags);
+// flaggen --ranks [output folder] paints the rank badges instead (default content/sprites/ranks).
 #include "FlagCanvas.h"
+#include "RankBadges.h"
 
 #include <cmath>
 #include <cstdio>
@@ -186,6 +188,9 @@ std::vector<Design> designs() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--ranks") {
+        return flaggen::paintRankBadges(argc > 2 ? argv[2] : "content/sprites/ranks") ? 0 : 1;
+    }
     const std::filesystem::path folder = argc > 1 ? argv[1] : "content/sprites/flags";
     std::filesystem::create_directories(folder);
     int failures = 0;
