@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -63,7 +64,8 @@ engine::Button* dismissButton(const engine::GameObject& panel, const engine::But
 
 } // namespace
 
-AutoplayBot::AutoplayBot(std::uint64_t seed) : fight_(seed), rng_(seed) {}
+AutoplayBot::AutoplayBot(std::uint64_t seed, BotProfile profile)
+    : profile_(std::move(profile)), fight_(seed), rng_(seed) {}
 
 void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     frameSeconds_ = static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.1));
@@ -128,7 +130,7 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
     // A panel over the screen: watch its video once if one is offered, else close it.
     auto answer = [&](std::uint64_t offer, engine::GameObject& panel, engine::Button* watch) {
         if (time < nextTapTime_) return true;
-        if (video && usable(watch) && triedWatching_ != offer) {
+        if (video && profile_.takesOffers && usable(watch) && triedWatching_ != offer) {
             triedWatching_ = offer;
             return tap(time, feed, *watch);
         }
@@ -144,7 +146,7 @@ bool AutoplayBot::tapOffers(double time, engine::TouchFeed& feed) {
     // In the run: the double (then triple) shot, tried once each, a little after the start.
     if (runnerActive() && time >= nextTapTime_)
         if (DoubleShootButton* volley = engine::findObjectOfType<DoubleShootButton>();
-            volley && video && usable(volley->button.get())) {
+            volley && video && profile_.takesOffers && usable(volley->button.get())) {
             const std::uint64_t stage = volley->BoughtDouble() ? volley->button->instanceId() : volley->instanceId();
             if (triedWatching_ != stage) {
                 triedWatching_ = stage;
@@ -203,6 +205,15 @@ void AutoplayBot::steer(double time, engine::TouchFeed& feed) {
     feed.move(kFinger, finger_);
 }
 
+bool AutoplayBot::takesTheBetterGate(float rowZ) {
+    if (profile_.betterGateShare >= 1.0f) return true; // no draw: the skilled bot's run stays as it was
+    if (std::abs(rowZ - decidedRowZ_) > 0.5f) {
+        decidedRowZ_ = rowZ;
+        betterForRow_ = rng_.value() < profile_.betterGateShare;
+    }
+    return betterForRow_;
+}
+
 void AutoplayBot::chooseLane(double time) {
     const PlayerController* player = PlayerController::Instance();
     const glm::vec3 boat = player ? player->transform().position() : glm::vec3(0.0f);
@@ -212,7 +223,8 @@ void AutoplayBot::chooseLane(double time) {
     }
     if (chooseStripColumn(boat)) {
         nextActionTime_ = time + rng_.range(0.15f, 0.3f);
-    } else if (const auto choice = CourseReader::choose(boat.x, boat.z)) {
+    } else if (auto choice = CourseReader::choose(boat.x, boat.z)) {
+        if (!takesTheBetterGate(choice->z)) choice = CourseReader::chooseWorse(boat.x, boat.z);
         // A player's aim is good, not perfect.
         const CourseReader::Choice clear = CourseReader::keepClear(*choice, boat.x, boat.z);
         laneX_ = clear.x + rng_.range(-0.25f, 0.25f);

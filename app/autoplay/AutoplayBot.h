@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autoplay/BotProfile.h"
 #include "app/autoplay/CubeColumnPicker.h"
 #include "app/autoplay/FightBot.h"
 #include "engine/core/Random.h"
@@ -19,7 +20,7 @@ class Button;
 // touch feed; it reads the game only to see what a player sees on the screen.
 class AutoplayBot {
 public:
-    explicit AutoplayBot(std::uint64_t seed);
+    explicit AutoplayBot(std::uint64_t seed, BotProfile profile = {});
 
     // Called once per frame before the touch list is published; `time` is unscaled seconds of the run.
     void drive(double time, engine::TouchFeed& feed);
@@ -51,6 +52,10 @@ private:
     // How far ahead the strip's cubes draw the bot to their weakest column.
     static constexpr float kStripLookAhead = 50.0f;
 
+    // Whether it takes the better gate of the row at `rowZ`: decided once per row, as a player does.
+    bool takesTheBetterGate(float rowZ);
+
+    BotProfile profile_;
     FightBot fight_;
     CubeColumnPicker strip_;
     // Objects are remembered by instance id: a later object may live where a destroyed one did.
@@ -66,6 +71,8 @@ private:
     float laneX_ = 0;            // world x the bot wants the boat at
     float dragSpeed_ = 900;      // pixels per second
     std::string intent_;
+    float decidedRowZ_ = -1e9f; // the row the gate decision below is for
+    bool betterForRow_ = true;
     double tapUpTime_ = -1;      // the tapping finger lifts then
     double nextTapTime_ = 0;     // taps are a moment apart, as a player's are
     std::uint64_t triedWatching_ = 0; // the offer (or stage of one) whose video button was already tapped

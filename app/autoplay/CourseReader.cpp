@@ -184,7 +184,11 @@ CourseReader::Choice CourseReader::keepClear(const Choice& wanted, float boatX, 
     return Choice{*best, wanted.z, shellsAt(wanted.x) ? "dodge shell" : "avoid mud"};
 }
 
-std::optional<CourseReader::Choice> CourseReader::choose(float boatX, float boatZ) {
+std::optional<CourseReader::Choice> CourseReader::choose(float boatX, float boatZ) { return pick(boatX, boatZ, false); }
+
+std::optional<CourseReader::Choice> CourseReader::chooseWorse(float boatX, float boatZ) { return pick(boatX, boatZ, true); }
+
+std::optional<CourseReader::Choice> CourseReader::pick(float boatX, float boatZ, bool secondBest) {
     if (auto barrier = barrierChoice(boatX, boatZ)) return barrier;
     std::vector<Option> options = optionsAhead(boatZ);
     if (options.empty()) return std::nullopt;
@@ -204,8 +208,17 @@ std::optional<CourseReader::Choice> CourseReader::choose(float boatX, float boat
         if (option.z >= rowZ - 0.01f && option.z < rowZ + kRowDepth) row.push_back(option);
     const bool onlyCoins = std::all_of(row.begin(), row.end(), isCoin);
     const Option* best = nullptr;
-    for (const Option& option : row)
-        if ((onlyCoins || option.what != "coins") && (!best || option.worth > best->worth)) best = &option;
+    const Option* second = nullptr;
+    for (const Option& option : row) {
+        if (!onlyCoins && option.what == "coins") continue;
+        if (!best || option.worth > best->worth) {
+            second = best;
+            best = &option;
+        } else if (!second || option.worth > second->worth) {
+            second = &option;
+        }
+    }
+    if (secondBest && second && second->worth > 0) best = second;
     const float timeToRow = (best->z - boatZ) / kBoatSpeed;
     if (best->worth > 0 || timeToRow > 2.5f) return Choice{best->x, best->z, best->what};
     // Nothing worth taking: steer clear of the row, on whichever side leaves more water.

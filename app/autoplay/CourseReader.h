@@ -16,6 +16,9 @@ public:
 
     // Nothing when the water ahead is clear.
     static std::optional<Choice> choose(float boatX, float boatZ);
+    // As `choose`, but of a row with two or more things worth taking, the second best (a player who
+    // misread the values); any other row as `choose` has it.
+    static std::optional<Choice> chooseWorse(float boatX, float boatZ);
     // What sailing at `x` from `boatZ` to `untilZ` is likely to cost: a shell from each turret whose
     // line it sits in, and the slow stretch of each mud flat it crosses (in run money).
     static float hazardCost(float x, float boatZ, float untilZ);
@@ -23,4 +26,7 @@ public:
     static Choice keepClear(const Choice& wanted, float boatX, float boatZ);
 
     static constexpr float kLookAhead = 42.0f;
+
+private:
+    static std::optional<Choice> pick(float boatX, float boatZ, bool secondBest);
 };
