@@ -31,6 +31,9 @@ public:
     static void describe(engine::Fields<MonsterScriptableObject>& f);
 
     // Runs when the asset is loaded: each entry remembers its voxel text's name so the text can be
-    // released and found again later. An entry without a text is skipped with a warning.
+    // released and found again later. An entry without a text is skipped with a warning. A list whose
+    // set-ups share a multiplier mark's name is refused (ContentError).
     void OnEnable();
+    // Throws ContentError naming the first multiplier mark whose name another mark already has.
+    void CheckMarkNames() const;
 };

@@ -5,8 +5,10 @@
 #include "LevelEnd/Monster/ChunkBatcher.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
+#include "LevelEnd/Monster/VoxelMaterial.h"
 #include "LevelEnd/Monster/VoxelizeUtils.h"
 #include "LevelEnd/Setup/RotationParent.h"
+#include "LevelEnd/ShotFeedback/MultiplierPosition.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/SaveLoadSystem.h"
 #include "VoxelData/MonsterDocumentReader.h"
@@ -148,17 +150,7 @@ glm::vec2 VoxelizedMesh::ConvertPixelsToUVCoordinates(int x, int y, int textureW
 std::shared_ptr<engine::Material> VoxelizedMesh::SharedMaterial() const {
     if (const auto* renderer = gameObject().getComponent<engine::MeshRenderer>(); renderer && renderer->sharedMaterial())
         return renderer->sharedMaterial();
-    if (!palette) return nullptr;
-    static std::map<const engine::Texture*, std::shared_ptr<engine::Material>> made;
-    auto& material = made[palette.get()];
-    if (!material) {
-        material = engine::Material::create(engine::Color::white(), engine::ShaderKind::Lit);
-        material->name = "MonsterVoxels";
-        material->texture = palette;
-        material->vertexColors = true; // the face shading
-        material->fog = false;         // the monster is the fight's subject: it stays bright at any distance
-    }
-    return material;
+    return VoxelMaterial::ForPalette(palette);
 }
 
 Monster& VoxelizedMesh::CreateRoot() {
@@ -214,6 +206,7 @@ void VoxelizedMesh::AnchorAndHandOver(Monster& monster, engine::FractureRoot& ri
     monster.SetShardoRigid(rigid);
     monster.SetChunks(std::move(made), scale);
     AttachLimbs(root);
+    AttachMarks(root);
     if (!root.getComponent<ChunkBatcher>()) root.addComponent<ChunkBatcher>();
     monster.SetHealth();
 }
@@ -231,6 +224,12 @@ void VoxelizedMesh::AttachLimbs(engine::GameObject& root) {
         gatherer->SetParent();
         limb->setEnabled(true);
     }
+}
+
+// The multiplier marks go with the monster (the set-up is removed once it is built), where they stand.
+void VoxelizedMesh::AttachMarks(engine::GameObject& root) {
+    for (MultiplierPosition* mark : gameObject().getComponentsInChildren<MultiplierPosition>(true))
+        mark->transform().setParent(&root.transform(), true);
 }
 
 void VoxelizedMesh::ShowProgress(float fraction) {
