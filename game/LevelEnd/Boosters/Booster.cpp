@@ -14,15 +14,21 @@ void Booster::onStart() {
     SniperController::startShootEvent.add(this, &Booster::DisableButton);
     SniperController::shootEvent.add(this, &Booster::EnableButton);
     Revive::reviveEvent.add(this, &Booster::EnableReviveButton);
-    BoatHealth::killEvent.add(this, &Booster::DisableOnLevelEnd);
-    Monster::monsterDestroyedEvent.add(this, &Booster::DisableOnLevelEnd);
+    BoatHealth::killEvent.add(this, &Booster::DisableShieldButtonOnLevelEnd);
+    Monster::monsterDestroyedEvent.add(this, &Booster::DisableShieldButtonOnLevelEnd);
+    // Every shot spent with the boat afloat ends the level too.
+    SniperController::fightOverEvent.add(*this, [this](bool) { DisableShieldButtonOnLevelEnd(); });
 }
 
 void Booster::EnableButton() {
+    _aiming = false;
     if (!_clicked) startRoutine(EnableDisable(true, delay));
 }
 
-void Booster::DisableButton() { startRoutine(EnableDisable(false, 0.0f)); }
+void Booster::DisableButton() {
+    _aiming = true;
+    startRoutine(EnableDisable(false, 0.0f));
+}
 
 void Booster::EnableReviveButton() {
     if (_clicked) return;
@@ -30,18 +36,14 @@ void Booster::EnableReviveButton() {
     startRoutine(EnableDisable(true, delay));
 }
 
-void Booster::DisableOnLevelEnd() {
+void Booster::DisableShieldButtonOnLevelEnd() {
     _end = true;
     startRoutine(EnableDisable(false, 0.0f));
 }
 
 // A show that waited through a hide must not bring the button back over the open scope, nor after
 // the level ended or the booster was used.
-bool Booster::MayShow() const {
-    if (_end || _clicked) return false;
-    const SniperController* sniper = engine::findObjectOfType<SniperController>();
-    return !sniper || (sniper->State() != SniperStates::SniperView && !sniper->FightIsOver());
-}
+bool Booster::MayShow() const { return !_end && !_clicked && !_aiming; }
 
 engine::Routine Booster::EnableDisable(bool enable, float wait) {
     if (button) button->interactable = VideoAvailable();

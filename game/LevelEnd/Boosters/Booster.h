@@ -30,9 +30,16 @@ public:
         f.field("button", &T::button);
         f.field("delay", &T::delay, engine::Range::atLeast(0));
         f.method("ExtraPowerOnClick", &T::ExtraPowerOnClick);
+        f.method("DisableShieldButtonOnLevelEnd", &T::DisableShieldButtonOnLevelEnd);
     }
 
     void ExtraPowerOnClick();
+    // The shows and hides the sniper's rhythm asks for (each booster also names them its own way).
+    void EnableButton();
+    void DisableButton();
+    void EnableReviveButton();
+    void DisableShieldButtonOnLevelEnd();
+
     bool Used() const { return _clicked; }
     bool Ended() const { return _end; }
     bool Shown() const { return extraPowerButton && extraPowerButton->activeSelf(); }
@@ -44,16 +51,12 @@ protected:
     virtual std::string_view Placement() const = 0;
     virtual void Reward() = 0;
 
-    // The shows and hides the sniper's rhythm asks for.
-    void EnableButton();
-    void DisableButton();
-    void EnableReviveButton();
-    void DisableOnLevelEnd();
-
 private:
     engine::Routine EnableDisable(bool enable, float wait);
     bool MayShow() const;
 
     bool _clicked = false;
     bool _end = false;
+    // The scope is open: from the aim's start to its shot.
+    bool _aiming = false;
 };

@@ -20,6 +20,9 @@ public:
     static void describe(engine::Fields<ExtraPower>& f);
 
     void ExtraPowerAfterAD(const std::string& placement) { OnRewarded(placement); }
+    void EnableExtraPowerButton() { EnableButton(); }
+    void DisableExtraPowerButton() { DisableButton(); }
+    void EnableExtraPowerReviveButton() { EnableReviveButton(); }
 
 protected:
     std::string_view Placement() const override { return PLACEMENT_NAME; }

@@ -9,6 +9,9 @@ public:
     static void describe(engine::Fields<ExtraShield>& f);
 
     void ExtraShieldAfterAD(const std::string& placement) { OnRewarded(placement); }
+    void EnableExtraShieldButton() { EnableButton(); }
+    void DisableExtraShieldButton() { DisableButton(); }
+    void EnableExtraShieldReviveButton() { EnableReviveButton(); }
 
 protected:
     std::string_view Placement() const override { return PLACEMENT_NAME; }
