@@ -242,7 +242,7 @@ TEST(BakedMonsters, TheShippedDocumentsAndTemplatesAreWhatTheRecipesBakeTo) {
         EXPECT_LE(voxels, 15000) << out;
         ++monsters;
     }
-    EXPECT_GE(monsters, 4);
+    EXPECT_GE(monsters, 6);
 }
 
 TEST(MonsterInspector, ReadsEveryShippedDocumentAndRefusesADamagedOneInOneLine) {
@@ -258,7 +258,7 @@ TEST(MonsterInspector, ReadsEveryShippedDocumentAndRefusesADamagedOneInOneLine) 
         EXPECT_NE(shown.find("\"bounds\":{\"min\":"), std::string::npos);
         ++documents;
     }
-    EXPECT_GE(documents, 4);
+    EXPECT_GE(documents, 6);
 
     const auto damaged = std::filesystem::temp_directory_path() / ("wakefire-damaged-" + std::to_string(::getpid()) + ".json");
     std::FILE* file = std::fopen(damaged.c_str(), "w");

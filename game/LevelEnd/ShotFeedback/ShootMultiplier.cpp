@@ -15,6 +15,7 @@ void ShootMultiplier::describe(engine::Fields<ShootMultiplier>& f) {
     f.base<Quirn::Common::QuirnOnTrigger>();
     f.field("multiplier", &ShootMultiplier::multiplier);
     f.field("model", &ShootMultiplier::model);
+    f.field("hitSound", &ShootMultiplier::hitSound);
     f.field("pathPoints", &ShootMultiplier::pathPoints);
     f.method("StartPath", &ShootMultiplier::StartPath);
 }
@@ -44,6 +45,7 @@ engine::Routine ShootMultiplier::Hit(engine::GameObject& other) {
     if (position) position->Shot();
     if (model) model->setActive(false);
     if (onEnterEffect) onEnterEffect->play();
+    if (hitSound) hitSound->play();
     if (auto* projectile = other.getComponent<Projectile>()) projectile->PowerUp(multiplier);
     ringHitEvent.raise(multiplier, transform().position());
     co_await engine::wait::seconds(kNextRingSeconds);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Quirn/Contacts/QuirnOnTrigger.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -21,6 +22,7 @@ public:
     engine::Ref<MultiplierPosition> position;
     // The visible ring; its world-space text is the label.
     engine::Ref<engine::GameObject> model;
+    engine::Ref<engine::AudioSource> hitSound;
     std::vector<glm::vec3> pathPoints;
 
     // A ring hit by a shot (its factor and where it hovered), for the run report.
