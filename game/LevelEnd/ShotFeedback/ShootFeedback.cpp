@@ -56,7 +56,8 @@ void ShootFeedback::SetFeedback(glm::vec3 position, int) {
 
 void ShootFeedback::StartShowFeedback(int count) {
     if (!_hit) return;
-    _count = engine::Random::range(0, kNoise) + count * kPerChunk;
+    // A stream of its own: how many hits a fight has must not shift the run's other random draws.
+    _count = engine::Random::stream(kNoiseStream).range(0, kNoise) + count * kPerChunk;
     _lastHitTime = world().clock().time;
     startRoutine(StartShow());
 }

@@ -18,6 +18,7 @@ class ShootFeedback : public engine::Component {
 public:
     static constexpr int kPerChunk = 100;
     static constexpr int kNoise = 50; // 0 to 49 added
+    static constexpr std::uint64_t kNoiseStream = 0xda4a6e;
     static constexpr int kMidAbove = 500;
     static constexpr int kHighFrom = 1000;
     static constexpr float kTowardsCamera = 25.0f;
