@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kMarkType = "MultiplierPosition";
+// Where the stock voxel texts are, as the level mapper loads them.
+const std::string kTextFolder = "resources/Monsters/";
 
 void collectMarks(const engine::ObjectDescription& object, std::size_t monster,
                   std::map<std::string, std::size_t>& seen) {
@@ -38,6 +40,11 @@ void MonsterScriptableObject::MonsterSceneData::describe(engine::Fields<MonsterS
     f.field("jsonFile", &MonsterSceneData::jsonFile);
     f.field("started", &MonsterSceneData::started);
     f.field("fileName", &MonsterSceneData::fileName);
+}
+
+std::shared_ptr<engine::TextAsset> MonsterScriptableObject::MonsterSceneData::VoxelText() {
+    if (!jsonFile && !fileName.empty()) jsonFile = engine::TextAsset::load(kTextFolder + fileName);
+    return jsonFile;
 }
 
 void MonsterScriptableObject::describe(engine::Fields<MonsterScriptableObject>& f) {

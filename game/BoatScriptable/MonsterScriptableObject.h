@@ -24,6 +24,9 @@ public:
         std::string fileName;
 
         static void describe(engine::Fields<MonsterSceneData>& f);
+        // The voxel text, loaded again by `fileName` when it was released: the list is one shared asset,
+        // so a text released while another monster was fought stays released for the list's next use.
+        std::shared_ptr<engine::TextAsset> VoxelText();
     };
 
     std::vector<MonsterSceneData> monsters;

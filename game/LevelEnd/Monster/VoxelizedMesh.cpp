@@ -133,7 +133,7 @@ void VoxelizedMesh::onStart() {
         return;
     }
     const GameManager& game = *GameManager::Instance();
-    const std::shared_ptr<engine::TextAsset> stock = game._monster ? game._monster->jsonFile : nullptr;
+    const std::shared_ptr<engine::TextAsset> stock = game._monster ? game._monster->VoxelText() : nullptr;
     auto streamed = stock ? std::make_shared<StreamedChunks>(stock) : nullptr;
     if (streamed && !streamed->empty()) startRoutine(BuildFrom(std::move(streamed)));
     else startRoutine(GenerateChunks());
