@@ -22,7 +22,6 @@
 #include "engine/fracture/FractureRoot.h"
 #include "engine/geometry/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -372,13 +371,9 @@ engine::Routine VoxelizedMesh::GenerateChunks() {
     if (Monster* standing = engine::findObjectOfType<Monster>()) engine::destroy(standing->gameObject());
     Monster& monster = CreateRoot();
     const engine::Ref<Monster> alive(monster);
-    if (auto* shape = gameObject().getComponent<engine::MeshFilter>()) {
-        VoxelizeUtils::Sample sample = VoxelizeUtils::VoxelizeMesh(*shape, {bounds, HalfSize, layerMask});
-        LocalOrigin = sample.localOrigin;
-        GridPoints = std::move(sample.gridPoints);
-    }
+    const VoxelizeUtils::Grid grid{bounds, HalfSize, layerMask};
+    VoxelizeUtils::SampleShape(gameObject(), grid, LocalOrigin, GridPoints);
 
-    const float reach = 2.0f * HalfSize;
     int thisFrame = 0;
     for (const glm::ivec3& point : GridPoints) {
         // Several points a frame; a cube already taken this frame (its removal is still pending) is skipped.
@@ -388,19 +383,13 @@ engine::Routine VoxelizedMesh::GenerateChunks() {
         }
         if (!alive) co_return;
         const glm::vec3 at = PointToPosition(point);
-        std::vector<engine::Collider*> found;
-        for (engine::Collider* collider : engine::Physics::overlapBox(at, glm::vec3(reach), engine::math::identity(), layerMask)) {
-            engine::GameObject& cube = collider->gameObject();
-            if (cube.isDestroyQueued() || &cube == &gameObject() || !cube.getComponent<engine::MeshFilter>()) continue;
-            found.push_back(collider);
-        }
+        const std::vector<engine::GameObject*> found = VoxelizeUtils::CubesAround(at, grid, gameObject());
         if (found.empty()) continue;
         engine::GameObject& object = CreateChunkObject(monster, fmt::format("({}, {}, {})", point.x, point.y, point.z));
         object.transform().setPosition(at);
-        for (engine::Collider* collider : found) {
-            engine::GameObject& cube = collider->gameObject();
-            if (cube.name() == "center voxel") TextureCenterVoxel(cube);
-            cube.transform().setParent(&object.transform());
+        for (engine::GameObject* cube : found) {
+            if (cube->name() == "center voxel") TextureCenterVoxel(*cube);
+            cube->transform().setParent(&object.transform());
         }
         Chunk& chunk = *object.getComponent<Chunk>();
         _saveData.push_back(chunk.StartChunk(scale));

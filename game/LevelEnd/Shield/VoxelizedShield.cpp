@@ -10,9 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/geometry/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -108,22 +106,13 @@ engine::Routine VoxelizedShield::FinishChunks() {
 
 engine::Routine VoxelizedShield::GenerateChunks() {
     if (chunks.empty() && !generated) {
-        if (auto* shape = gameObject().getComponent<engine::MeshFilter>()) {
-            VoxelizeUtils::Sample sample = VoxelizeUtils::VoxelizeMesh(*shape, {bounds, HalfSize, layerMask});
-            LocalOrigin = sample.localOrigin;
-            GridPoints = std::move(sample.gridPoints);
-        }
-        const float reach = 2.0f * HalfSize;
+        const VoxelizeUtils::Grid grid{bounds, HalfSize, layerMask};
+        VoxelizeUtils::SampleShape(gameObject(), grid, LocalOrigin, GridPoints);
         int thisFrame = 0;
         for (const glm::ivec3& point : GridPoints) {
             if (thisFrame++ % kPointsPerFrame == 0) co_await engine::wait::nextFrame();
             const glm::vec3 at = PointToPosition(point);
-            std::vector<engine::GameObject*> cubes;
-            for (engine::Collider* collider : engine::Physics::overlapBox(at, glm::vec3(reach), engine::math::identity(), layerMask)) {
-                engine::GameObject& cube = collider->gameObject();
-                if (cube.isDestroyQueued() || &cube == &gameObject() || !cube.getComponent<engine::MeshFilter>()) continue;
-                cubes.push_back(&cube);
-            }
+            const std::vector<engine::GameObject*> cubes = VoxelizeUtils::CubesAround(at, grid, gameObject());
             if (cubes.empty()) continue;
             engine::GameObject& object = CreateChunk(fmt::format("({}, {}, {})", point.x, point.y, point.z));
             object.transform().setPosition(at);
