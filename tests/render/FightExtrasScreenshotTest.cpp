@@ -1,10 +1,8 @@
 // The fight's extras as a player sees them: the multiplier ring in the scope, a shot through it and its
 // damage number, the booster buttons beside the scope, a shield wall shot half away (within the monster's
 // draw budget), and the two newest monsters whole. WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
-#include "RenderFixture.h"
-#include "support/GameHolder.h"
+#include "FightSceneFixture.h"
 
-#include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Boosters/ExtraPower.h"
 #include "LevelEnd/Boosters/ExtraShield.h"
 #include "LevelEnd/Monster/Chunk.h"
@@ -13,16 +11,7 @@
 #include "LevelEnd/ShotFeedback/ShootFeedback.h"
 #include "LevelEnd/ShotFeedback/ShootMultiplier.h"
 #include "LevelEnd/ShotFeedback/ShootMultiplierManager.h"
-#include "LevelEnd/Sniper/SniperController.h"
-#include "Quirn/State/GameManager.h"
-#include "Runner/Boat/InputManager.h"
-#include "Runner/Boat/PlayerController.h"
 #include "Runner/Camera/CameraManager.h"
-#include "engine/content/AssetRegistry.h"
-#include "engine/content/ContentSceneSource.h"
-#include "engine/content/Template.h"
-#include "engine/input/TouchFeed.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh3D.h"
@@ -32,51 +21,13 @@
 
 namespace {
 
-using engine::testing::RenderTest;
-
 constexpr int kKraken = 1; // stands behind a shield wall
 
-class FightExtrasScreenshot : public RenderTest {
+class FightExtrasScreenshot : public FightScene {
 protected:
     void setUpScene() override {
-        useScratchDataFolder("fight-extras", false);
-        world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
-        ASSERT_TRUE(monsters && monsters->monsters.size() >= 6);
-        test_support::createGameManager(world());
-        auto& game = *Quirn::Common::GameManager::Instance();
-        game.monsterCount = static_cast<int>(monsters->monsters.size());
-        game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
-    }
-    void load(int level, int monster) {
-        auto& game = *Quirn::Common::GameManager::Instance();
-        game.playCounter = level;
-        game._monster = &monsters->monsters[static_cast<std::size_t>(monster)];
-        ASSERT_TRUE(world().loadSceneNow("VoxelLoader"));
-    }
-    void step() {
-        time += 1.0 / 60.0;
-        if (each) each();
-        feed.publishFrame();
-        world().frame(1.0 / 60.0);
-    }
-    bool playUntil(const std::function<bool()>& done, double limit) {
-        for (double until = time + limit; time < until && !done();) step();
-        return done();
-    }
-    void reachTheScope() {
-        ASSERT_TRUE(playUntil([] { return InputManager::Instance() && InputManager::Instance()->IsReady(); }, 5.0));
-        feed.press(0, {kWidth * 0.5f, kHeight * 0.45f});
-        ASSERT_TRUE(playUntil([] { return InputManager::Instance()->IsStarted(); }, 1.0));
-        feed.release(0);
-        playUntil([] { return false; }, 0.5);
-        PlayerController& boat = *PlayerController::Instance();
-        if (auto* body = boat.gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
-        boat.transform().setPosition({0, 0, 322});
-        ASSERT_TRUE(playUntil([] {
-            auto* sniper = engine::findObjectOfType<SniperController>();
-            return sniper && sniper->State() == SniperStates::Ready;
-        }, 12.0));
+        ASSERT_NO_FATAL_FAILURE(setUpFight("fight-extras"));
+        ASSERT_GE(monsters->monsters.size(), 6u);
     }
     // Holds the scope open and drags its aim onto `target`, as a finger would.
     void aimAt(SniperController& sniper, glm::vec3 target) {
@@ -108,11 +59,6 @@ protected:
         const glm::vec3 seen = camera.worldToViewportPoint(at);
         return {static_cast<int>(seen.x * image.width), static_cast<int>((1.0f - seen.y) * image.height)};
     }
-
-    std::shared_ptr<MonsterScriptableObject> monsters;
-    engine::TouchFeed feed;
-    std::function<void()> each;
-    double time = 0;
 };
 
 TEST_F(FightExtrasScreenshot, RingInTheScopeAShotThroughItItsNumberTheBoostersAndAShieldShotHalfAway) {
