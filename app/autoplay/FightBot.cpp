@@ -219,19 +219,22 @@ bool FightBot::pickTarget() {
     engine::Camera* scope = engine::findObjectOfType<SniperController>()->ShootingCamera();
     const glm::vec3 eye = scope->transform().position();
     if (ringInView(eye)) return true;
-    std::vector<glm::vec3> seen;
+    // The monster where the scope sees it around its shields; through a shield only when none of it shows.
+    std::vector<glm::vec3> seen, throughShields;
     for (Chunk* chunk : engine::findObjectsOfType<Chunk>()) {
-        if (chunk->activated) continue;
+        if (chunk->activated || chunk->shield) continue;
         const glm::vec3 at = chunk->transform().position();
         const glm::vec2 angles = anglesTowards(eye, at);
         if (std::abs(angles.x) > SniperController::kAimLimit || std::abs(angles.y) > SniperController::kAimLimit) continue;
-        // Seen: the first thing the scope's ray meets on the way is this chunk.
+        // Seen: the first thing the scope's ray meets on the way is a chunk (this one, or a shield's before it).
         engine::RaycastHit hit;
-        if (engine::Physics::raycast(eye, at - eye, hit, engine::Physics::kInfinity, Projectile::kTargetMask) &&
-            hit.collider && hit.collider->gameObject().getComponent<Chunk>())
-            seen.push_back(hit.point);
+        if (!engine::Physics::raycast(eye, at - eye, hit, engine::Physics::kInfinity, Projectile::kTargetMask) || !hit.collider)
+            continue;
+        const Chunk* met = hit.collider->gameObject().getComponent<Chunk>();
+        if (met) (met->shield ? throughShields : seen).push_back(hit.point);
         if (seen.size() >= 24) break;
     }
+    if (seen.empty()) seen = std::move(throughShields);
     if (seen.empty()) return false;
     target_ = seen[static_cast<std::size_t>(rng_.range(0, static_cast<int>(seen.size()) - 1))];
     return true;

@@ -14,8 +14,8 @@ class SniperController;
 //   finger goes in a frame, and releases 0.7–1.4 s after the press once on target (or 1.5 s later).
 //   A scope found zoomed in with no finger on it (a lift that came before the zoom was done) is
 //   pressed again and aimed the same way.
-// - Rings and shields: a multiplier ring the scope can see is aimed at before any chunk; a shield's
-//   chunks count as chunks, so a wall in the way is shot through.
+// - Rings and shields: a multiplier ring the scope can see is aimed at before any chunk; the monster is
+//   aimed at where it shows around its shield walls, and through a wall only where none of it shows.
 // - Boosters: with a rewarded video available, a booster button on screen is tapped before aiming.
 // - Sinking: on the losing screen it taps "ReviveButton" once per level when a rewarded video can be
 //   watched (--ads watch), else, or when the boat sinks again, "ContinueButton".
