@@ -1,9 +1,12 @@
 #include "app/autoplay/FightBot.h"
 #include "app/autoplay/ScreenSize.h"
 
+#include "LevelEnd/Boosters/Booster.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Projectiles/Projectile.h"
 #include "LevelEnd/Reward/FinishUI.h"
+#include "LevelEnd/ShotFeedback/ShootMultiplier.h"
+#include "LevelEnd/ShotFeedback/ShootMultiplierManager.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -128,6 +131,11 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
         claimedThisLevel_ = false;
     }
     if (tapScreens(time, feed)) return true;
+    if (tapping_) { // a booster's tap: up the frame after it went down
+        feed.release(kTapFinger);
+        tapping_ = false;
+        return true;
+    }
     // An end screen whose buttons are not usable yet: keep the finger off the scope meanwhile.
     if (FinishUI* finish = screens_.get(); finish && finish->Showing()) return true;
     if (!sniper || sniper->State() == SniperStates::Idle || !sniper->ShootingCamera()) return false;
@@ -140,7 +148,12 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
         }
         if (sniper->State() != SniperStates::Ready) break;
         if (nextActionTime_ < time - 5.0) nextActionTime_ = time + rng_.range(0.3f, 0.8f); // a look first
-        if (time < nextActionTime_ || !pickTarget()) break;
+        if (time < nextActionTime_) break;
+        if (tapBooster(feed)) {
+            nextActionTime_ = time + kButtonDelay;
+            break;
+        }
+        if (!pickTarget()) break;
         finger_ = {rng_.range(0.4f, 0.6f) * screenWidth(), rng_.range(0.3f, 0.45f) * screenHeight()};
         feed.press(kFinger, finger_);
         state_ = State::Zooming;
@@ -176,22 +189,52 @@ void FightBot::takeUpTheScope(double time, engine::TouchFeed& feed) {
     releaseBy_ = time + rng_.range(0.7f, 1.4f);
 }
 
+// A booster button shown and pressable while a video can be watched: tapped, the first one found.
+bool FightBot::tapBooster(engine::TouchFeed& feed) {
+    if (!engine::PublishingSdk::instance().isRewardedVideoAvailable()) return false;
+    for (Booster* booster : engine::findObjectsOfType<Booster>()) {
+        if (!booster->Shown() || !booster->button || !booster->button->isInteractable()) continue;
+        ++boosters_;
+        tapAt(centreOf(*booster->button), feed);
+        return true;
+    }
+    return false;
+}
+
+// The multiplier ring when the scope can see it: nothing stands between, and it is within the aim.
+bool FightBot::ringInView(const glm::vec3& eye) {
+    ShootMultiplierManager* manager = engine::findObjectOfType<ShootMultiplierManager>();
+    ShootMultiplier* ring = manager ? manager->Current() : nullptr;
+    if (!ring || ring->complete || !ring->gameObject().activeInHierarchy()) return false;
+    const glm::vec3 at = ring->transform().position();
+    const glm::vec2 angles = anglesTowards(eye, at);
+    if (std::abs(angles.x) > SniperController::kAimLimit || std::abs(angles.y) > SniperController::kAimLimit) return false;
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(eye, at - eye, hit, glm::distance(eye, at), Projectile::kTargetMask)) return false;
+    target_ = at;
+    return true;
+}
+
 bool FightBot::pickTarget() {
     engine::Camera* scope = engine::findObjectOfType<SniperController>()->ShootingCamera();
     const glm::vec3 eye = scope->transform().position();
-    std::vector<glm::vec3> seen;
+    if (ringInView(eye)) return true;
+    // The monster where the scope sees it around its shields; through a shield only when none of it shows.
+    std::vector<glm::vec3> seen, throughShields;
     for (Chunk* chunk : engine::findObjectsOfType<Chunk>()) {
-        if (chunk->activated) continue;
+        if (chunk->activated || chunk->shield) continue;
         const glm::vec3 at = chunk->transform().position();
         const glm::vec2 angles = anglesTowards(eye, at);
         if (std::abs(angles.x) > SniperController::kAimLimit || std::abs(angles.y) > SniperController::kAimLimit) continue;
-        // Seen: the first thing the scope's ray meets on the way is this chunk.
+        // Seen: the first thing the scope's ray meets on the way is a chunk (this one, or a shield's before it).
         engine::RaycastHit hit;
-        if (engine::Physics::raycast(eye, at - eye, hit, engine::Physics::kInfinity, Projectile::kTargetMask) &&
-            hit.collider && hit.collider->gameObject().getComponent<Chunk>())
-            seen.push_back(hit.point);
+        if (!engine::Physics::raycast(eye, at - eye, hit, engine::Physics::kInfinity, Projectile::kTargetMask) || !hit.collider)
+            continue;
+        const Chunk* met = hit.collider->gameObject().getComponent<Chunk>();
+        if (met) (met->shield ? throughShields : seen).push_back(hit.point);
         if (seen.size() >= 24) break;
     }
+    if (seen.empty()) seen = std::move(throughShields);
     if (seen.empty()) return false;
     target_ = seen[static_cast<std::size_t>(rng_.range(0, static_cast<int>(seen.size()) - 1))];
     return true;

@@ -14,6 +14,9 @@ class SniperController;
 //   finger goes in a frame, and releases 0.7–1.4 s after the press once on target (or 1.5 s later).
 //   A scope found zoomed in with no finger on it (a lift that came before the zoom was done) is
 //   pressed again and aimed the same way.
+// - Rings and shields: a multiplier ring the scope can see is aimed at before any chunk; the monster is
+//   aimed at where it shows around its shield walls, and through a wall only where none of it shows.
+// - Boosters: with a rewarded video available, a booster button on screen is tapped before aiming.
 // - Sinking: on the losing screen it taps "ReviveButton" once per level when a rewarded video can be
 //   watched (--ads watch), else, or when the boat sinks again, "ContinueButton".
 // - Reward: on the reward screen it taps "ClaimButton" kClaimDelay seconds after the screen shows when
@@ -33,6 +36,7 @@ public:
 
     int shotsFired() const { return shots_; }
     int revivesTapped() const { return revives_; }
+    int boostersTapped() const { return boosters_; }
 
     static constexpr double kButtonDelay = 0.6;  // a player reads a screen before tapping it
     static constexpr double kClaimDelay = 1.5;   // the reward's sweep has run this long when claimed
@@ -49,6 +53,8 @@ private:
     // kGlance: a search visits every object, and a fight scene holds thousands.
     void findTheFight(double time);
     bool pickTarget();
+    bool ringInView(const glm::vec3& eye);
+    bool tapBooster(engine::TouchFeed& feed);
     void takeUpTheScope(double time, engine::TouchFeed& feed);
     void aim(double time, engine::TouchFeed& feed);
 
@@ -64,6 +70,7 @@ private:
     glm::vec3 target_{0.0f};
     int shots_ = 0;
     int revives_ = 0;
+    int boosters_ = 0;
     float wiggle_ = 1.0f;
     engine::Ref<SniperController> sniper_;
     engine::Ref<FinishUI> screens_;

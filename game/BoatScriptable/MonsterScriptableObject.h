@@ -24,6 +24,9 @@ public:
         std::string fileName;
 
         static void describe(engine::Fields<MonsterSceneData>& f);
+        // The voxel text, loaded again by `fileName` when it was released: the list is one shared asset,
+        // so a text released while another monster was fought stays released for the list's next use.
+        std::shared_ptr<engine::TextAsset> VoxelText();
     };
 
     std::vector<MonsterSceneData> monsters;
@@ -31,6 +34,9 @@ public:
     static void describe(engine::Fields<MonsterScriptableObject>& f);
 
     // Runs when the asset is loaded: each entry remembers its voxel text's name so the text can be
-    // released and found again later. An entry without a text is skipped with a warning.
+    // released and found again later. An entry without a text is skipped with a warning. A list whose
+    // set-ups share a multiplier mark's name is refused (ContentError).
     void OnEnable();
+    // Throws ContentError naming the first multiplier mark whose name another mark already has.
+    void CheckMarkNames() const;
 };

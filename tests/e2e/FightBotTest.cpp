@@ -1,10 +1,12 @@
 // The fight bot on a real level scene where a player could get stuck: a reward video that is closed
-// without its reward, and a scope left zoomed in with no finger on it.
+// without its reward, a scope left zoomed in with no finger on it, and a monster behind a shield wall.
 #include "RunnerLevelFixture.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/Monster.h"
+#include "LevelEnd/ShotFeedback/ShootMultiplier.h"
+#include "LevelEnd/ShotFeedback/ShootMultiplierManager.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "app/autoplay/FightBot.h"
 #include "engine/content/AssetRegistry.h"
@@ -16,12 +18,12 @@ namespace {
 
 class FightBotLevel : public RunnerLevel {
 protected:
-    // The level scene with the first monster on level 2, the boat run to just before the shooting
-    // position and the sniper ready.
-    void reachTheSniper() {
+    // The level scene with monster `monster` (the first by default) on level 2, the boat run to just
+    // before the shooting position and the sniper ready.
+    void reachTheSniper(std::size_t monster = 0) {
         monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
-        ASSERT_TRUE(monsters && !monsters->monsters.empty());
-        ASSERT_NO_FATAL_FAILURE(runToTheFight(&monsters->monsters[0], static_cast<int>(monsters->monsters.size())));
+        ASSERT_TRUE(monsters && monsters->monsters.size() > monster);
+        ASSERT_NO_FATAL_FAILURE(runToTheFight(&monsters->monsters[monster], static_cast<int>(monsters->monsters.size())));
         ASSERT_TRUE(runUntil([] { return sniper() && sniper()->State() == SniperStates::Ready; }, 12.0));
         ASSERT_TRUE(runUntil([] { return engine::findObjectOfType<Monster>() && engine::findObjectOfType<Chunk>(); }, 5.0));
     }
@@ -71,6 +73,34 @@ TEST_F(FightBotLevel, AScopeZoomedInWithNoFingerOnItIsTakenUpAgainAndFires) {
     each = [&] { bot.drive(time, feed); };
     EXPECT_TRUE(runUntil([&] { return sniper()->Ammo() < ammo; }, 8.0)) << "the bot fires from the scope";
     each = nullptr;
+}
+
+// The kraken stands partly behind a shield wall: the bot shoots around it, into the monster, and
+// leaves the wall alone while enough of the monster shows.
+TEST_F(FightBotLevel, AMonsterPartlyBehindAShieldIsShotAroundTheWall) {
+    constexpr int kShots = 5; // the boat floats through their answers
+    useAds(engine::AdsMode::None); // no booster's bigger blasts
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper(1));
+    ASSERT_TRUE(runUntil([] {
+        for (Chunk* chunk : engine::findObjectsOfType<Chunk>())
+            if (chunk->shield) return true;
+        return false;
+    }, 3.0)) << "the kraken's wall stands";
+    // No ring: a shot through it blasts wherever it is aimed.
+    if (ShootMultiplier* ring = engine::findObjectOfType<ShootMultiplierManager>()->Current()) engine::destroy(ring->gameObject());
+    int broken = 0, wall = 0;
+    const auto breaks = Chunk::chunkActivatedStatic.add([&](glm::vec3, int) { ++broken; });
+    const auto eaten = Chunk::shieldHitStatic.add([&](int voxels) { wall += voxels; });
+    FightBot bot(5);
+    each = [&] { bot.drive(time, feed); };
+    const int ammo = sniper()->Ammo();
+    EXPECT_TRUE(runUntil([&] { return !sniper() || sniper()->Ammo() <= ammo - kShots; }, 60.0));
+    ASSERT_TRUE(sniper()) << "the level is still on";
+    each = nullptr;
+    Chunk::chunkActivatedStatic.remove(breaks);
+    Chunk::shieldHitStatic.remove(eaten);
+    EXPECT_EQ(wall, 0) << "no shot went into the wall";
+    EXPECT_GE(broken, kShots) << "each shot broke a chunk off the monster";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The monster across levels, on the shipped content: blasts break chunks off the level's monster, the
-// damage survives leaving the level and restarting the game, and a collapse pays out and brings the
-// next monster. Also the monster inspector on every shipped document and on a damaged one.
+// damage survives leaving the level and restarting the game, a collapse pays out and brings the next
+// monster, and a new game in the same process meets the first one whole again. Also the monster
+// inspector on every shipped document and on a damaged one.
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
@@ -121,10 +122,11 @@ protected:
     test_support::FreshGameState gameState;
 };
 
-TEST_F(MonsterFight, DamageCarriesAcrossLevelsAndRestartsAndACollapseBringsTheNextMonster) {
+TEST_F(MonsterFight, DamageCarriesAcrossLevelsAndRestartsACollapseBringsTheNextMonsterAndANewGameTheFirstAgain) {
     engine::LogCapture capture;
     std::string name;
     int chunksLeft = 0;
+    int chunksWhole = 0;
     {
         Game game;
         ASSERT_TRUE(game.world().loadSceneNow("Boot"));
@@ -133,6 +135,7 @@ TEST_F(MonsterFight, DamageCarriesAcrossLevelsAndRestartsAndACollapseBringsTheNe
         name = monster.gameObject().name();
         EXPECT_EQ(name, "Monster_Crabzilla");
         EXPECT_EQ(healthShown(monster), 100.0f);
+        chunksWhole = static_cast<int>(engine::findObjectsOfType<Chunk>().size());
 
         // A shot at its front: the voxels in reach go, the chunk breaks away, falls and pays.
         Chunk& hit = *frontChunk();
@@ -205,6 +208,16 @@ TEST_F(MonsterFight, DamageCarriesAcrossLevelsAndRestartsAndACollapseBringsTheNe
         EXPECT_EQ(engine::findObjectsOfType<Monster>().size(), 1u) << "the collapsed one was removed";
         EXPECT_EQ(healthShown(*standingMonster()), 100.0f);
     }
+    {
+        // A new game in the same process (a fresh data folder): the first monster again, whole, though its
+        // voxel text was let go of the shared monster list when the next monster came.
+        gameState.begin("monster-fight", false);
+        Game game;
+        ASSERT_TRUE(game.world().loadSceneNow("Boot"));
+        ASSERT_TRUE(game.until([] { return standingMonster() != nullptr; }, 20));
+        EXPECT_EQ(standingMonster()->gameObject().name(), name);
+        EXPECT_EQ(static_cast<int>(engine::findObjectsOfType<Chunk>().size()), chunksWhole);
+    }
     EXPECT_EQ(capture.count(engine::LogLevel::Error), 0);
 }
 
@@ -242,7 +255,7 @@ TEST(BakedMonsters, TheShippedDocumentsAndTemplatesAreWhatTheRecipesBakeTo) {
         EXPECT_LE(voxels, 15000) << out;
         ++monsters;
     }
-    EXPECT_GE(monsters, 4);
+    EXPECT_GE(monsters, 6);
 }
 
 TEST(MonsterInspector, ReadsEveryShippedDocumentAndRefusesADamagedOneInOneLine) {
@@ -258,7 +271,7 @@ TEST(MonsterInspector, ReadsEveryShippedDocumentAndRefusesADamagedOneInOneLine) 
         EXPECT_NE(shown.find("\"bounds\":{\"min\":"), std::string::npos);
         ++documents;
     }
-    EXPECT_GE(documents, 4);
+    EXPECT_GE(documents, 6);
 
     const auto damaged = std::filesystem::temp_directory_path() / ("wakefire-damaged-" + std::to_string(::getpid()) + ".json");
     std::FILE* file = std::fopen(damaged.c_str(), "w");

@@ -43,6 +43,22 @@ constexpr Entry kEntries[] = {
     {"serpent_fin", {252, 120, 60}, nullptr},
     {"serpent_flesh", {18, 70, 72}, nullptr},
     {"tooth", {252, 246, 226}, nullptr},
+    {"shield_rock", {104, 118, 138}, "shield_rock_dark"},
+    {"shield_rock_dark", {76, 88, 106}, nullptr},
+    {"angler_skin", {52, 66, 140}, "angler_spot"},
+    {"angler_spot", {34, 46, 104}, nullptr},
+    {"angler_belly", {132, 160, 214}, nullptr},
+    {"angler_fin", {222, 92, 170}, nullptr},
+    {"angler_flesh", {44, 16, 44}, nullptr},
+    {"lure_glow", {250, 255, 120}, nullptr},
+    {"turtle_shell", {118, 150, 52}, "turtle_shell_dark"},
+    {"turtle_shell_dark", {86, 112, 38}, nullptr},
+    {"turtle_scute", {184, 124, 52}, nullptr},
+    {"turtle_rim", {238, 208, 140}, nullptr},
+    {"turtle_skin", {112, 186, 150}, "turtle_skin_dark"},
+    {"turtle_skin_dark", {80, 146, 116}, nullptr},
+    {"turtle_beak", {244, 192, 72}, nullptr},
+    {"turtle_flesh", {74, 40, 30}, nullptr},
 };
 constexpr int kCount = static_cast<int>(sizeof(kEntries) / sizeof(kEntries[0]));
 

@@ -89,6 +89,20 @@ std::optional<Recipe> parseRecipe(std::string_view source, std::string* error) {
                 limb.duration = number(item, "duration", 1.2f);
                 recipe.limbs.push_back(limb);
             }
+        if (const auto* list = json->find("marks"); list && list->isArray())
+            for (const engine::JsonValue& item : list->asArray()) {
+                if (!item.isArray() || item.asArray().size() != 2) throw std::runtime_error("marks: expected [x, y] cells");
+                recipe.marks.emplace_back(item.asArray()[0].asFloat(), item.asArray()[1].asFloat());
+            }
+        if (const auto* list = json->find("shields"); list && list->isArray())
+            for (const engine::JsonValue& item : list->asArray()) {
+                ShieldRecipe shield;
+                shield.name = text(item, "name");
+                if (shield.name.empty()) throw std::runtime_error("a shield without a name");
+                if (const auto* parts = item.find("primitives"); parts && parts->isArray())
+                    for (const engine::JsonValue& part : parts->asArray()) shield.primitives.push_back(primitive(part));
+                recipe.shields.push_back(std::move(shield));
+            }
         return recipe;
     } catch (const std::exception& failure) {
         if (error) *error = failure.what();

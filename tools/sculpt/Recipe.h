@@ -30,6 +30,13 @@ struct Limb {
     float min = -10.0f, max = 10.0f, duration = 1.2f;
 };
 
+// A free-standing voxel wall in the monster's fight area, in the monster's cells: shots eat into
+// it but it never breaks away.
+struct ShieldRecipe {
+    std::string name; // the shield's object and document name, after the monster's ("ReefGolemShield")
+    std::vector<Primitive> primitives;
+};
+
 // A monster as it is authored: primitives painted in order, a hollow shell, where it stands.
 struct Recipe {
     std::string name;        // the document's and the template's name ("Crabzilla")
@@ -41,6 +48,10 @@ struct Recipe {
     std::vector<Primitive> primitives;
     std::vector<Limb> limbs;
     glm::vec3 healthBar{0.0f}; // in cells
+    // Where multiplier rings hover, as (x, y) cells: each floats in front of the monster's nearest
+    // voxel there. Named "<name>_Mark<n>", unique across monsters.
+    std::vector<glm::vec2> marks;
+    std::vector<ShieldRecipe> shields;
 };
 
 // Reads a recipe document; nullopt and *error on a fault.

@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
             const sculpt::BakedMonster baked = sculpt::bake(*recipe);
             ok = emit(fs::path(content) / "resources/Monsters" / (recipe->name + ".json"), baked.document, check) && ok;
             ok = emit(fs::path(content) / "templates/monster" / (lower(recipe->name) + ".json"), baked.setupTemplate, check) && ok;
+            for (const sculpt::BakedShield& shield : baked.shields) {
+                ok = emit(fs::path(content) / "resources/Monsters" / (shield.name + ".json"), shield.document, check) && ok;
+                std::printf("%s, a shield of %d voxels in %d chunks\n", shield.name.c_str(), shield.voxels, shield.chunks);
+            }
             std::printf("%s: %d voxels in %d chunks, %.1f × %.1f × %.1f units\n", recipe->name.c_str(), baked.voxels,
                         baked.chunks, baked.high.x - baked.low.x, baked.high.y - baked.low.y, baked.high.z - baked.low.z);
         } catch (const std::exception& failure) {

@@ -4,7 +4,10 @@
 #include "LevelEnd/BoatHealth/Revive.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/Monster.h"
+#include "LevelEnd/Boosters/Booster.h"
 #include "LevelEnd/Projectiles/Projectile.h"
+#include "LevelEnd/ShotFeedback/ShootFeedback.h"
+#include "LevelEnd/ShotFeedback/ShootMultiplier.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "engine/core/GameObject.h"
 
@@ -14,6 +17,23 @@ FightRecorder::FightRecorder() {
     listenToTheMonster();
     listenToTheSniper();
     listenToTheBoat();
+    listenToTheExtras();
+}
+
+void FightRecorder::listenToTheExtras() {
+    record(ShootMultiplier::ringHitEvent, [](ReportLevel& level, float factor, glm::vec3) {
+        level.countFigure("ringsHit");
+        level.setFigure("ringFactor", factor);
+    });
+    record(Booster::boosterUsedEvent, [](ReportLevel& level, const std::string&) { level.countFigure("boostersUsed"); });
+    record(Chunk::shieldHitStatic, [this](ReportLevel& level, int voxels) {
+        shieldVoxels_ += voxels;
+        level.setFigure("shieldVoxelsDestroyed", shieldVoxels_);
+    });
+    record(ShootFeedback::damageShownEvent, [this](ReportLevel& level, int count) {
+        largestDamage_ = std::max(largestDamage_, count);
+        level.setFigure("largestDamageNumber", largestDamage_);
+    });
 }
 
 void FightRecorder::listenToTheMonster() {
@@ -55,5 +75,7 @@ void FightRecorder::listenToTheBoat() {
 
 void FightRecorder::levelBegan(ReportLevel& level, engine::World&) {
     chunksBroken_ = 0;
+    shieldVoxels_ = 0;
+    largestDamage_ = 0;
     level.set("chunksBroken", chunksBroken_);
 }

@@ -7,7 +7,8 @@
 // Figures: monsterHealthStart, monsterHealthEnd (percent), monster (its object's name), collapses,
 // fightShots, fightHits, boatHealthEnd (never below 0), boatHealthMax, revives, and ending: the
 // strongest thing that happened — "collapsed" beats "won" (the fight survived), "sunk" while the boat
-// lies sunk, "revived" until the fight ends again.
+// lies sunk, "revived" until the fight ends again; ringsHit and ringFactor (multiplier rings shot
+// through, the last one's factor), boostersUsed, shieldVoxelsDestroyed and largestDamageNumber.
 class FightRecorder : public Recorder {
 public:
     FightRecorder();
@@ -17,6 +18,9 @@ private:
     void listenToTheMonster();
     void listenToTheSniper();
     void listenToTheBoat();
+    void listenToTheExtras();
 
     int chunksBroken_ = 0;
+    int shieldVoxels_ = 0;
+    int largestDamage_ = 0;
 };

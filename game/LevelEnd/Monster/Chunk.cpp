@@ -169,7 +169,7 @@ void Chunk::AddMeshCollider() {
 }
 
 void Chunk::DestroyVoxel(const glm::vec3& pos, float radius) {
-    if (_hit) return;
+    if (_hit && !shield) return;
     _hit = true;
     CountDestroyedVoxels(pos, radius);
 }
@@ -189,6 +189,7 @@ void Chunk::CountDestroyedVoxels(const glm::vec3& pos, float radius) {
         VoxelData& voxel = voxelData[static_cast<std::size_t>(index)];
         voxel = VoxelData(here, voxel.Position, std::move(voxel.UV), false);
     }
+    if (shield && _destroyedVoxel > 0) shieldHitStatic.raise(_destroyedVoxel);
     startRoutine(GenerateVoxels());
 }
 
@@ -220,6 +221,11 @@ void Chunk::EmitVoxelParticle(const VoxelData& voxel) {
 
 engine::Routine Chunk::CombineAfterDestroy() {
     co_await Combine();
+    // A shield's chunk shot away entirely no longer stops shots with an empty hull.
+    if (shield && ActiveVoxelCount() == 0) {
+        engine::destroy(gameObject());
+        co_return;
+    }
     co_await engine::wait::seconds(0.1);
     if (auto* fragment = gameObject().getComponent<engine::Fragment>()) fragment->activate();
 }

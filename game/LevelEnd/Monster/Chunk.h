@@ -27,6 +27,8 @@ class Chunk : public engine::Component {
 public:
     // Raised when any chunk breaks away: its world position and the voxels its last hit destroyed.
     static inline engine::OwnedEvent<Chunk, glm::vec3, int> chunkActivatedStatic;
+    // A shield's chunk lost voxels to a blast: how many.
+    static inline engine::OwnedEvent<Chunk, int> shieldHitStatic;
 
     std::vector<Quirn::Common::VoxelData> voxelData;
     std::shared_ptr<engine::Material> mat;
@@ -34,6 +36,9 @@ public:
     // Raised one frame after this chunk broke away (the monster counts its health from it).
     engine::Event<> chunkActivated;
     bool activated = false;
+    // A shield's chunk: it never breaks away, so every blast eats into it (a monster's chunk takes
+    // one, then goes), and it is removed once nothing of it is left.
+    bool shield = false;
 
     // Only the first voxels of a chunk can be hit, as many as this.
     static constexpr int kHittableVoxels = 101;
@@ -50,7 +55,8 @@ public:
     void LoadChunk(Quirn::Common::MonsterDataVoxel d);
     // A convex trigger collider on the chunk's current mesh, in place of any mesh collider it had.
     void AddMeshCollider();
-    // A projectile's blast: the first call on a chunk hits it, later ones do nothing.
+    // A projectile's blast: the first call on a monster's chunk hits it, later ones do nothing; a
+    // shield's chunk takes every one.
     void DestroyVoxel(const glm::vec3& pos, float radius);
     void CountDestroyedVoxels(const glm::vec3& pos, float radius);
     void StartDestroy(float radius);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/geometry/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
@@ -41,4 +42,24 @@ glm::vec3 VoxelizeUtils::PointToPosition(const engine::Transform& transform, con
     const float h = halfSize;
     const glm::vec3 local = glm::vec3(h) + 2.0f * h * glm::vec3(point);
     return transform.transformPoint(local) + localOrigin;
+}
+
+void VoxelizeUtils::SampleShape(engine::GameObject& object, const Grid& grid, glm::vec3& localOrigin,
+                                std::vector<glm::ivec3>& gridPoints) {
+    auto* shape = object.getComponent<engine::MeshFilter>();
+    if (!shape) return;
+    Sample sample = VoxelizeMesh(*shape, grid);
+    localOrigin = sample.localOrigin;
+    gridPoints = std::move(sample.gridPoints);
+}
+
+std::vector<engine::GameObject*> VoxelizeUtils::CubesAround(const glm::vec3& at, const Grid& grid, const engine::GameObject& shape) {
+    std::vector<engine::GameObject*> cubes;
+    const float reach = 2.0f * grid.halfSize;
+    for (engine::Collider* collider : engine::Physics::overlapBox(at, glm::vec3(reach), engine::math::identity(), grid.layerMask)) {
+        engine::GameObject& cube = collider->gameObject();
+        if (cube.isDestroyQueued() || &cube == &shape || !cube.getComponent<engine::MeshFilter>()) continue;
+        cubes.push_back(&cube);
+    }
+    return cubes;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class MeshFilter;
 class Transform;
 } // namespace engine
@@ -28,6 +29,14 @@ public:
 
     // Samples the shape's mesh collider (added when missing) on `grid`.
     static Sample VoxelizeMesh(engine::MeshFilter& meshFilter, const Grid& grid);
+
+    // Samples the shape of `object` into `localOrigin` and `gridPoints`; an object without a mesh keeps both.
+    static void SampleShape(engine::GameObject& object, const Grid& grid, glm::vec3& localOrigin,
+                            std::vector<glm::ivec3>& gridPoints);
+
+    // The authoring cubes a grid point at `at` takes: meshes whose colliders on the grid's layers lie
+    // within a cube of it, less the shape's own object and cubes already taken (their removal pending).
+    static std::vector<engine::GameObject*> CubesAround(const glm::vec3& at, const Grid& grid, const engine::GameObject& shape);
 
     // The world position of a grid point on an object placed by `transform`.
     static glm::vec3 PointToPosition(const engine::Transform& transform, const glm::vec3& localOrigin, float halfSize,

@@ -5,8 +5,10 @@
 #include "LevelEnd/Monster/ChunkBatcher.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Monster/QuantityBar.h"
+#include "LevelEnd/Monster/VoxelMaterial.h"
 #include "LevelEnd/Monster/VoxelizeUtils.h"
 #include "LevelEnd/Setup/RotationParent.h"
+#include "LevelEnd/ShotFeedback/MultiplierPosition.h"
 #include "Quirn/State/GameManager.h"
 #include "Quirn/State/SaveLoadSystem.h"
 #include "VoxelData/MonsterDocumentReader.h"
@@ -20,7 +22,6 @@
 #include "engine/fracture/FractureRoot.h"
 #include "engine/geometry/MeshFilter.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -131,7 +132,7 @@ void VoxelizedMesh::onStart() {
         return;
     }
     const GameManager& game = *GameManager::Instance();
-    const std::shared_ptr<engine::TextAsset> stock = game._monster ? game._monster->jsonFile : nullptr;
+    const std::shared_ptr<engine::TextAsset> stock = game._monster ? game._monster->VoxelText() : nullptr;
     auto streamed = stock ? std::make_shared<StreamedChunks>(stock) : nullptr;
     if (streamed && !streamed->empty()) startRoutine(BuildFrom(std::move(streamed)));
     else startRoutine(GenerateChunks());
@@ -148,17 +149,7 @@ glm::vec2 VoxelizedMesh::ConvertPixelsToUVCoordinates(int x, int y, int textureW
 std::shared_ptr<engine::Material> VoxelizedMesh::SharedMaterial() const {
     if (const auto* renderer = gameObject().getComponent<engine::MeshRenderer>(); renderer && renderer->sharedMaterial())
         return renderer->sharedMaterial();
-    if (!palette) return nullptr;
-    static std::map<const engine::Texture*, std::shared_ptr<engine::Material>> made;
-    auto& material = made[palette.get()];
-    if (!material) {
-        material = engine::Material::create(engine::Color::white(), engine::ShaderKind::Lit);
-        material->name = "MonsterVoxels";
-        material->texture = palette;
-        material->vertexColors = true; // the face shading
-        material->fog = false;         // the monster is the fight's subject: it stays bright at any distance
-    }
-    return material;
+    return VoxelMaterial::ForPalette(palette);
 }
 
 Monster& VoxelizedMesh::CreateRoot() {
@@ -214,6 +205,7 @@ void VoxelizedMesh::AnchorAndHandOver(Monster& monster, engine::FractureRoot& ri
     monster.SetShardoRigid(rigid);
     monster.SetChunks(std::move(made), scale);
     AttachLimbs(root);
+    AttachMarks(root);
     if (!root.getComponent<ChunkBatcher>()) root.addComponent<ChunkBatcher>();
     monster.SetHealth();
 }
@@ -231,6 +223,12 @@ void VoxelizedMesh::AttachLimbs(engine::GameObject& root) {
         gatherer->SetParent();
         limb->setEnabled(true);
     }
+}
+
+// The multiplier marks go with the monster (the set-up is removed once it is built), where they stand.
+void VoxelizedMesh::AttachMarks(engine::GameObject& root) {
+    for (MultiplierPosition* mark : gameObject().getComponentsInChildren<MultiplierPosition>(true))
+        mark->transform().setParent(&root.transform(), true);
 }
 
 void VoxelizedMesh::ShowProgress(float fraction) {
@@ -373,13 +371,9 @@ engine::Routine VoxelizedMesh::GenerateChunks() {
     if (Monster* standing = engine::findObjectOfType<Monster>()) engine::destroy(standing->gameObject());
     Monster& monster = CreateRoot();
     const engine::Ref<Monster> alive(monster);
-    if (auto* shape = gameObject().getComponent<engine::MeshFilter>()) {
-        VoxelizeUtils::Sample sample = VoxelizeUtils::VoxelizeMesh(*shape, {bounds, HalfSize, layerMask});
-        LocalOrigin = sample.localOrigin;
-        GridPoints = std::move(sample.gridPoints);
-    }
+    const VoxelizeUtils::Grid grid{bounds, HalfSize, layerMask};
+    VoxelizeUtils::SampleShape(gameObject(), grid, LocalOrigin, GridPoints);
 
-    const float reach = 2.0f * HalfSize;
     int thisFrame = 0;
     for (const glm::ivec3& point : GridPoints) {
         // Several points a frame; a cube already taken this frame (its removal is still pending) is skipped.
@@ -389,19 +383,13 @@ engine::Routine VoxelizedMesh::GenerateChunks() {
         }
         if (!alive) co_return;
         const glm::vec3 at = PointToPosition(point);
-        std::vector<engine::Collider*> found;
-        for (engine::Collider* collider : engine::Physics::overlapBox(at, glm::vec3(reach), engine::math::identity(), layerMask)) {
-            engine::GameObject& cube = collider->gameObject();
-            if (cube.isDestroyQueued() || &cube == &gameObject() || !cube.getComponent<engine::MeshFilter>()) continue;
-            found.push_back(collider);
-        }
+        const std::vector<engine::GameObject*> found = VoxelizeUtils::CubesAround(at, grid, gameObject());
         if (found.empty()) continue;
         engine::GameObject& object = CreateChunkObject(monster, fmt::format("({}, {}, {})", point.x, point.y, point.z));
         object.transform().setPosition(at);
-        for (engine::Collider* collider : found) {
-            engine::GameObject& cube = collider->gameObject();
-            if (cube.name() == "center voxel") TextureCenterVoxel(cube);
-            cube.transform().setParent(&object.transform());
+        for (engine::GameObject* cube : found) {
+            if (cube->name() == "center voxel") TextureCenterVoxel(*cube);
+            cube->transform().setParent(&object.transform());
         }
         Chunk& chunk = *object.getComponent<Chunk>();
         _saveData.push_back(chunk.StartChunk(scale));

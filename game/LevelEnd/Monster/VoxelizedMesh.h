@@ -97,6 +97,7 @@ private:
     engine::FractureRoot& AddRigid(engine::GameObject& root);
     void AnchorAndHandOver(Monster& monster, engine::FractureRoot& rigid);
     void AttachLimbs(engine::GameObject& root);
+    void AttachMarks(engine::GameObject& root);
     void GiveHealthBar(Monster& monster);
     void RemoveOwnMeshCollider();
     void TextureCenterVoxel(engine::GameObject& cube);

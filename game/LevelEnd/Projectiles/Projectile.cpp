@@ -3,6 +3,7 @@
 #include "LevelEnd/Attacks/MonsterAttackAbility.h"
 #include "LevelEnd/BoatHealth/BoatHealth.h"
 #include "LevelEnd/Monster/Chunk.h"
+#include "LevelEnd/ShotFeedback/ShootMultiplier.h"
 #include "LevelEnd/Sniper/SniperController.h"
 #include "Quirn/Contacts/ObjectPool.h"
 #include "Quirn/Feedback/CameraShake.h"
@@ -25,6 +26,7 @@ void Projectile::describe(engine::Fields<Projectile>& f) {
     f.field("waterLevel", &Projectile::waterLevel);
     f.field("impactEffect", &Projectile::impactEffect);
     f.field("splashEffect", &Projectile::splashEffect);
+    f.field("poweredEffect", &Projectile::poweredEffect);
 }
 
 void Projectile::onStart() {
@@ -41,7 +43,9 @@ void Projectile::onUpdate() {
     const float step = kSpeed * engine::Time::deltaTime();
     // A sweep along the step: at this speed a shot would pass through a chunk between two frames.
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(from, way, step, kTargetMask, hit) && hit.collider) {
+    const bool met = engine::Physics::raycast(from, way, step, kTargetMask, hit) && hit.collider;
+    PassRings(from, way, met ? hit.distance : step);
+    if (met) {
         transform().setPosition(hit.point);
         OnEnter(hit.collider->gameObject());
         return;
@@ -49,6 +53,28 @@ void Projectile::onUpdate() {
     const glm::vec3 to = from + way * step;
     transform().setPosition(to);
     if (to.y <= waterLevel) Splash(to);
+}
+
+// A ring lies on the shot's way when the sweep meets it before anything that stops the shot.
+void Projectile::PassRings(const glm::vec3& from, const glm::vec3& way, float reach) {
+    engine::RaycastHit ring;
+    if (!engine::Physics::raycast(from, way, reach, engine::Layers::bit(kRingLayer), ring) || !ring.collider) return;
+    if (auto* multiplier = ring.collider->gameObject().getComponentInParent<ShootMultiplier>()) multiplier->Pass(gameObject());
+}
+
+void Projectile::PowerUp(float factor) {
+    if (!(factor > 0.0f)) return;
+    aoe *= factor;
+    chunkAoe *= factor;
+    _powerFactor *= factor;
+    ShowPower();
+}
+
+void Projectile::ShowPower() {
+    if (_showsPower) return;
+    _showsPower = true;
+    transform().setLocalScale(transform().localScale() * kPoweredLook);
+    if (poweredEffect) engine::instantiate(poweredEffect, &transform());
 }
 
 void Projectile::OnEnter(engine::GameObject& other) {

@@ -62,6 +62,11 @@ void SniperController::SetAmmo(int amount) {
 
 void SniperController::SetShootingPower(float voxel, float chunk) { _shots.SetPower(voxel, chunk); }
 
+void SniperController::BoostShots(float voxel, float chunk) {
+    _shots.SetPower(voxel, chunk);
+    _shots.SetBoosted(true);
+}
+
 void SniperController::StartSniper() {
     if (sniperState != SniperStates::Idle) return;
     startRoutine(DelayedStart());

@@ -79,6 +79,9 @@ public:
     void DisableShooting();
     void LevelEnd();
     void SetShootingPower(float voxel, float chunk);
+    // The extra-power booster: these radii for the rest of the level, and shots that show it.
+    void BoostShots(float voxel, float chunk);
+    bool ShotsBoosted() const { return _shots.Boosted(); }
     // Shots left (raises ammoEvent); the fight starts with kShots.
     void SetAmmo(int amount);
 

@@ -29,6 +29,7 @@ engine::Routine SniperShots::Fire(SniperController& sniper, engine::Ray sight, s
         flight->aoe = voxelAoe_;
         flight->chunkAoe = sniper.chunkAoeMultiplier * chunkAoe_;
         flight->sniper = &sniper;
+        if (boosted_) flight->ShowPower();
     }
     engine::Ref<engine::GameObject> held = shot;
     co_await engine::wait::seconds(0.3);

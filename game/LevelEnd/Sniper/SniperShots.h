@@ -19,6 +19,9 @@ public:
     // A boat tier's blast radii: one of zero or less (the tier does not say) keeps the one there is.
     void TakeTierPower(float voxel, float chunk);
 
+    bool Boosted() const { return boosted_; }
+    void SetBoosted(bool boosted) { boosted_ = boosted; }
+
     // Whether the sniper's projectile camera follows each shot.
     void SetFollow(bool follow) { follow_ = follow; }
 
@@ -32,4 +35,5 @@ private:
     float voxelAoe_ = 0.0f;
     float chunkAoe_ = 0.0f;
     bool follow_ = false;
+    bool boosted_ = false;
 };
