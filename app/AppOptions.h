@@ -28,6 +28,7 @@ struct AppOptions {
     long screenshotFrame = -1;
     std::map<std::string, int> remoteValues;
     std::string ads = "watch"; // watch | skip | none
+    std::string bot = "skilled"; // the autoplay's profile: skilled | casual | first-timer
     int windowWidth = 540;
     int windowHeight = 960;
     bool demo = false;         // the renderer's test scene instead of the game

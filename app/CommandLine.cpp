@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "autoplay/BotProfile.h"
 
 #include "engine/core/UtcClock.h"
 
@@ -75,6 +76,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, int& exitCode
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --at-frame");
     auto* atFrame = app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot (from 1)");
     app.add_option("--remote", remotes, "Remote configuration value KEY=VALUE (integer)");
+    app.add_option("--bot", o.bot, "Autoplay: how the bot plays (skilled, casual, first-timer)")
+        ->check(CLI::IsMember(BotProfile::names()));
     app.add_option("--ads", o.ads, "Rewarded videos: watch, skip or none")->check(CLI::IsMember({"watch", "skip", "none"}));
     app.add_option("--window", window, "Window size WxH");
     app.add_flag("--demo", o.demo, "Show the renderer's test scene");

@@ -121,10 +121,10 @@ int runGame(const wakefire::AppOptions& options) {
     driver->installSystems(world);
     if (!world.system<engine::ServicesSystem>()) world.addSystem(std::make_unique<engine::ServicesSystem>(world));
 
-    AutoplayBot bot(options.seed);
+    AutoplayBot bot(options.seed, BotProfile::named(options.bot).value_or(BotProfile{}));
     RaceBot raceBot(options.seed);
     MetaBot metaBot(options.seed);
-    RunReport report;
+    RunReport report(options.bot);
     LevelWatchdog watchdog;
     // The level's opening screens (rank, monster line) first, then the race's: while one is open the
     // runner's finger waits.

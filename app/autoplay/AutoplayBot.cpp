@@ -65,7 +65,7 @@ engine::Button* dismissButton(const engine::GameObject& panel, const engine::But
 } // namespace
 
 AutoplayBot::AutoplayBot(std::uint64_t seed, BotProfile profile)
-    : profile_(std::move(profile)), fight_(seed), rng_(seed) {}
+    : profile_(std::move(profile)), fight_(seed, profile_), rng_(seed) {}
 
 void AutoplayBot::drive(double time, engine::TouchFeed& feed) {
     frameSeconds_ = static_cast<float>(std::clamp(time - lastTime_, 0.0, 0.1));

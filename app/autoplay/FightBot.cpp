@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,7 +56,7 @@ glm::vec2 centreOf(engine::Button& button) {
 
 } // namespace
 
-FightBot::FightBot(std::uint64_t seed) : rng_(seed ^ 0x5eedf1u) {}
+FightBot::FightBot(std::uint64_t seed, BotProfile profile) : profile_(std::move(profile)), rng_(seed ^ 0x5eedf1u) {}
 
 void FightBot::tapAt(const glm::vec2& at, engine::TouchFeed& feed) {
     feed.press(kTapFinger, at);
@@ -147,7 +148,7 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
             break;
         }
         if (sniper->State() != SniperStates::Ready) break;
-        if (nextActionTime_ < time - 5.0) nextActionTime_ = time + rng_.range(0.3f, 0.8f); // a look first
+        if (nextActionTime_ < time - 5.0) nextActionTime_ = time + rng_.range(0.3f, 0.8f) * profile_.hesitation; // a look first
         if (time < nextActionTime_) break;
         if (tapBooster(feed)) {
             nextActionTime_ = time + kButtonDelay;
@@ -157,7 +158,7 @@ bool FightBot::drive(double time, engine::TouchFeed& feed) {
         finger_ = {rng_.range(0.4f, 0.6f) * screenWidth(), rng_.range(0.3f, 0.45f) * screenHeight()};
         feed.press(kFinger, finger_);
         state_ = State::Zooming;
-        releaseBy_ = time + rng_.range(0.7f, 1.4f);
+        releaseBy_ = time + rng_.range(0.7f, 1.4f) * profile_.hesitation;
         break;
     case State::Zooming:
         if (sniper->State() == SniperStates::SniperView) state_ = State::Aiming;
@@ -186,7 +187,7 @@ void FightBot::takeUpTheScope(double time, engine::TouchFeed& feed) {
     finger_ = {rng_.range(0.4f, 0.6f) * screenWidth(), rng_.range(0.3f, 0.45f) * screenHeight()};
     feed.press(kFinger, finger_);
     state_ = State::Aiming;
-    releaseBy_ = time + rng_.range(0.7f, 1.4f);
+    releaseBy_ = time + rng_.range(0.7f, 1.4f) * profile_.hesitation;
 }
 
 // A booster button shown and pressable while a video can be watched: tapped, the first one found.
@@ -218,7 +219,10 @@ bool FightBot::ringInView(const glm::vec3& eye) {
 bool FightBot::pickTarget() {
     engine::Camera* scope = engine::findObjectOfType<SniperController>()->ShootingCamera();
     const glm::vec3 eye = scope->transform().position();
-    if (ringInView(eye)) return true;
+    if (ringInView(eye)) {
+        maybeMiss(eye);
+        return true;
+    }
     // The monster where the scope sees it around its shields; through a shield only when none of it shows.
     std::vector<glm::vec3> seen, throughShields;
     for (Chunk* chunk : engine::findObjectsOfType<Chunk>()) {
@@ -237,7 +241,17 @@ bool FightBot::pickTarget() {
     if (seen.empty()) seen = std::move(throughShields);
     if (seen.empty()) return false;
     target_ = seen[static_cast<std::size_t>(rng_.range(0, static_cast<int>(seen.size()) - 1))];
+    maybeMiss(eye);
     return true;
+}
+
+void FightBot::maybeMiss(const glm::vec3& eye) {
+    if (profile_.missShare <= 0.0f || rng_.value() >= profile_.missShare) return; // the skilled bot draws nothing
+    // Well clear of the monster's side, still inside the scope's reach: the shot falls in the water.
+    const glm::vec3 toTarget = target_ - eye;
+    const glm::vec3 side = glm::normalize(glm::cross(toTarget, glm::vec3(0, 1, 0)));
+    const float way = rng_.value() < 0.5f ? -1.0f : 1.0f;
+    target_ += side * (way * glm::length(toTarget) * rng_.range(0.3f, 0.4f)) + glm::vec3(0, -0.15f, 0) * glm::length(toTarget);
 }
 
 void FightBot::aim(double time, engine::TouchFeed& feed) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/autoplay/BotProfile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/input/TouchFeed.h"
@@ -29,7 +30,7 @@ class SniperController;
 // the button's rectangle, down one frame and up the next.
 class FightBot {
 public:
-    explicit FightBot(std::uint64_t seed);
+    explicit FightBot(std::uint64_t seed, BotProfile profile = {});
 
     // True while the fight has the finger (the runner's bot then stays out of the way).
     bool drive(double time, engine::TouchFeed& feed);
@@ -53,6 +54,8 @@ private:
     // kGlance: a search visits every object, and a fight scene holds thousands.
     void findTheFight(double time);
     bool pickTarget();
+    // A player who misses: now and then the aim lands beside the target, as the profile says.
+    void maybeMiss(const glm::vec3& eye);
     bool ringInView(const glm::vec3& eye);
     bool tapBooster(engine::TouchFeed& feed);
     void takeUpTheScope(double time, engine::TouchFeed& feed);
@@ -62,6 +65,7 @@ private:
     static constexpr int kFinger = 0;
     static constexpr int kTapFinger = 3; // screens' buttons: clear of the runner's and the race bot's fingers
 
+    BotProfile profile_;
     engine::Rng rng_;
     State state_ = State::Waiting;
     double nextActionTime_ = 0;

@@ -15,8 +15,9 @@
 #include "engine/storage/JsonWriter.h"
 
 #include <algorithm>
+#include <utility>
 
-RunReport::RunReport() {
+RunReport::RunReport(std::string bot) : bot_(std::move(bot)) {
     recorders_.push_back(std::make_unique<LevelRecorder>());
     recorders_.push_back(std::make_unique<ShopRecorder>());
     recorders_.push_back(std::make_unique<RunnerRecorder>());
@@ -42,6 +43,7 @@ void RunReport::beginLevel(engine::World& world) {
     inLevel_ = true;
     sceneName_ = world.activeSceneName();
     for (const auto& recorder : recorders_) recorder->beginLevel(levels_.back(), world);
+    levels_.back().setFigure("bot", bot_);
 }
 
 void RunReport::endLevel(bool sceneLeft) {

@@ -22,7 +22,8 @@ class Recorder;
 // scene shows, ends it when the scene changes, and tells the recorders.
 class RunReport {
 public:
-    RunReport();
+    // `bot`: the autoplay profile that played, written into every level.
+    explicit RunReport(std::string bot = "skilled");
     ~RunReport();
     RunReport(const RunReport&) = delete;
     RunReport& operator=(const RunReport&) = delete;
@@ -44,6 +45,7 @@ private:
     void beginLevel(engine::World& world);
     void endLevel(bool sceneLeft);
 
+    std::string bot_;
     std::vector<ReportLevel> levels_;
     std::vector<std::unique_ptr<Recorder>> recorders_; // after levels_: they go first, while it is still there
     bool inLevel_ = false;

@@ -124,7 +124,9 @@ TEST_F(RaceEvent, OfferedOnLevelThreeJoinedAndAdvancedByEveryLevelWithTheRivalsO
     Session session(1, 5);
     session.playUntilLevel(3);
     EXPECT_FALSE(race().HasAnyRace()) << "no race before the third level";
-    session.playSeconds(8.0);
+    // The level's opening screens (a rank's fill, the monster line after a switch) come first.
+    auto joined = [&] { return race().HasAnyRace() && race().GetCurrentRace()->Joined(); };
+    for (int second = 0; second < 30 && !joined(); ++second) session.playSeconds(1.0);
     ASSERT_TRUE(race().HasAnyRace());
     const auto running = race().GetCurrentRace();
     EXPECT_TRUE(running->Joined()) << "joined from its screen";

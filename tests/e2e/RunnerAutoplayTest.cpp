@@ -6,6 +6,7 @@
 #include "Project/Offers/AmmoPackUpgrade.h"
 #include "Project/Offers/StackingGateUpgrade.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/MetaBot.h"
 #include "app/autoplay/RaceBot.h"
 #include "engine/app/HeadlessDriver.h"
 
@@ -80,11 +81,13 @@ protected:
             world.setSceneSource(std::make_shared<engine::ContentSceneSource>());
             engine::HeadlessDriver driver(engine::DriverOptions{});
             driver.installSystems(world);
-            // As the executable drives: the race's screens first, the runner when they leave it the screen.
+            // As the executable drives: the level's opening screens, then the race's, the runner when they
+            // leave it the screen.
             AutoplayBot bot(5);
             RaceBot raceBot(5);
+            MetaBot metaBot(5);
             driver.setTouchSource([&](double time, engine::TouchFeed& feed) {
-                if (!raceBot.drive(time, feed)) bot.drive(time, feed);
+                if (!metaBot.drive(time, feed) && !raceBot.drive(time, feed)) bot.drive(time, feed);
             });
             auto recorder = std::make_unique<RunFiguresRecorder>();
             int widest = 0;

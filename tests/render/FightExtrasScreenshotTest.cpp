@@ -160,29 +160,4 @@ TEST_F(FightExtrasScreenshot, RingInTheScopeAShotThroughItItsNumberTheBoostersAn
     EXPECT_GT(draws, 0);
 }
 
-class NewMonsterScreenshot : public FightExtrasScreenshot, public ::testing::WithParamInterface<int> {};
-
-TEST_P(NewMonsterScreenshot, StandsWholeInTheFightArea) {
-    load(3, GetParam());
-    playUntil([] { return false; }, 3.0);
-    Monster* monster = engine::findObjectOfType<Monster>();
-    ASSERT_NE(monster, nullptr);
-    engine::Camera* camera = engine::Camera::main();
-    if (auto* follow = camera->gameObject().getComponent<CameraManager>()) follow->setEnabled(false);
-    camera->transform().setPosition({0, 15, 306});
-    camera->transform().lookAt(glm::vec3(0, 18, 400));
-    camera->fieldOfView = 60;
-    if (engine::GameObject* startScreen = engine::GameObject::find("StartScreen")) startScreen->setActive(false);
-    const engine::Bitmap whole = frame(2);
-    keepScreenshot(whole, "monster_" + monsters->monsters[static_cast<std::size_t>(GetParam())].fileName + ".png");
-    std::vector<engine::Renderer*> parts = monster->gameObject().getComponentsInChildren<engine::Renderer>();
-    const auto [draws, triangles] = costOf(parts);
-    EXPECT_GT(draws, 0);
-    EXPECT_LE(draws, 50);
-    EXPECT_LE(triangles, 150'000);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, NewMonsterScreenshot, ::testing::Values(4, 5),
-                         [](const auto& info) { return "Monster" + std::to_string(info.param); });
-
 } // namespace

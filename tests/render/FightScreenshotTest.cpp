@@ -1,75 +1,28 @@
 // The fight as a player sees it at phone size: the scope on the monster, a shot's burst on it, and
 // the monster's fireball coming back.
 // WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
-#include "RenderFixture.h"
-#include "support/GameHolder.h"
+#include "FightSceneFixture.h"
 
-#include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Attacks/MonsterAttackAbility.h"
 #include "LevelEnd/Attacks/MonsterProjectile.h"
 #include "LevelEnd/Monster/Chunk.h"
 #include "LevelEnd/Monster/Monster.h"
 #include "LevelEnd/Projectiles/Projectile.h"
 #include "LevelEnd/Sniper/SniperController.h"
-#include "Quirn/State/GameManager.h"
-#include "Runner/Boat/InputManager.h"
-#include "Runner/Boat/PlayerController.h"
-#include "engine/content/AssetRegistry.h"
-#include "engine/content/ContentSceneSource.h"
-#include "engine/content/Template.h"
-#include "engine/input/TouchFeed.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
-using engine::testing::RenderTest;
-
-class FightScreenshot : public RenderTest {
+class FightScreenshot : public FightScene {
 protected:
     void setUpScene() override {
-        useScratchDataFolder("fight-shot", false);
-        world().setSceneSource(std::make_shared<engine::ContentSceneSource>());
-        monsters = engine::AssetRegistry::load<MonsterScriptableObject>("config/monsters.json");
-        ASSERT_TRUE(monsters && !monsters->monsters.empty());
-        test_support::createGameManager(world());
-        auto& game = *Quirn::Common::GameManager::Instance();
-        game.playCounter = 2;
-        game.levelPrefab = engine::Template::load("@templates/courses/calm_bay.json");
-        game._monster = &monsters->monsters[0];
-        game.monsterCount = static_cast<int>(monsters->monsters.size());
-        ASSERT_TRUE(world().loadSceneNow("VoxelLoader"));
+        setUpFight("fight-shot");
+        load(2, 0);
     }
 
-    void step() {
-        time += 1.0 / 60.0;
-        if (each) each();
-        feed.publishFrame();
-        world().frame(1.0 / 60.0);
-    }
-    bool playUntil(const std::function<bool()>& done, double limit) {
-        for (double until = time + limit; time < until && !done();) step();
-        return done();
-    }
-    // From the start prompt to the sniper's view, the course skipped.
-    void reachTheScope() {
-        ASSERT_TRUE(playUntil([] { return InputManager::Instance() && InputManager::Instance()->IsReady(); }, 5.0));
-        feed.press(0, {kWidth * 0.5f, kHeight * 0.45f});
-        ASSERT_TRUE(playUntil([] { return InputManager::Instance()->IsStarted(); }, 1.0));
-        feed.release(0);
-        playUntil([] { return false; }, 0.5);
-        PlayerController& boat = *PlayerController::Instance();
-        if (auto* body = boat.gameObject().getComponent<engine::Rigidbody>()) body->setPosition({0, 0, 322});
-        boat.transform().setPosition({0, 0, 322});
-        ASSERT_TRUE(playUntil([] {
-            auto* sniper = engine::findObjectOfType<SniperController>();
-            return sniper && sniper->State() == SniperStates::Ready;
-        }, 12.0));
-    }
     // Pixels that differ between two frames, over the whole image or the middle third.
     static int changedPixels(const engine::Bitmap& a, const engine::Bitmap& b, bool middleOnly = false) {
         int changed = 0;
@@ -82,11 +35,6 @@ protected:
             }
         return changed;
     }
-
-    std::shared_ptr<MonsterScriptableObject> monsters;
-    engine::TouchFeed feed;
-    std::function<void()> each;
-    double time = 0;
 };
 
 TEST_F(FightScreenshot, TheScopeAimsAtTheMonsterAShotBurstsOnItAndTheFireballIsSeenComing) {

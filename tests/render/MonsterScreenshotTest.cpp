@@ -61,7 +61,12 @@ TEST_P(MonsterScreenshot, TheMonsterStandsInTheFightAreaAndLosesChunksToAVolley)
     ASSERT_FALSE(whole.empty());
     keepScreenshot(whole, "monster_" + entry.fileName + ".png");
 
-    // The monster fills the middle of the view: its pixels differ from the same view without it.
+    // The monster fills the middle of the view: its pixels differ from the same view without it. A
+    // shield wall before it is left out of both, so that what counts is the monster's own size.
+    for (Chunk* chunk : engine::findObjectsOfType<Chunk>())
+        if (chunk->shield)
+            if (auto* renderer = chunk->gameObject().getComponent<engine::Renderer>()) renderer->setEnabled(false);
+    const engine::Bitmap unshielded = frame(2);
     for (auto* renderer : monster->gameObject().getComponentsInChildren<engine::Renderer>()) renderer->setEnabled(false);
     const auto empty = render().renderToImage(2);
     for (auto* renderer : monster->gameObject().getComponentsInChildren<engine::Renderer>()) renderer->setEnabled(true);
@@ -69,7 +74,7 @@ TEST_P(MonsterScreenshot, TheMonsterStandsInTheFightAreaAndLosesChunksToAVolley)
     int covered = 0;
     for (int y = 0; y < whole.height; ++y)
         for (int x = 0; x < whole.width; ++x) {
-            const std::uint8_t *a = whole.at(x, y), *b = empty->at(x, y);
+            const std::uint8_t *a = unshielded.at(x, y), *b = empty->at(x, y);
             covered += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
         }
     EXPECT_GT(covered, whole.width * whole.height / 12) << "the monster is big on screen";
@@ -97,7 +102,7 @@ TEST_P(MonsterScreenshot, TheMonsterStandsInTheFightAreaAndLosesChunksToAVolley)
     EXPECT_LT(monster->healthBar->getComponent<QuantityBar>()->Quantity(), 100.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, MonsterScreenshot, ::testing::Values(0, 1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Shipped, MonsterScreenshot, ::testing::Values(0, 1, 2, 3, 4, 5),
                          [](const auto& info) { return "Monster" + std::to_string(info.param); });
 
 } // namespace

@@ -120,6 +120,7 @@ protected:
 };
 
 TEST_F(RewardScreenshot, TheLosingScreenOffersTheReviveVideoAndAWayOn) {
+    Quirn::Common::GameManager::Instance()->levelManager->UpdateResource(0, 1240.0f); // the level's coins
     finish->ActivateLoosingUI();
     play(0.5);
     const engine::Bitmap shot = shoot("lose_540x960", 2);
@@ -128,6 +129,11 @@ TEST_F(RewardScreenshot, TheLosingScreenOffersTheReviveVideoAndAWayOn) {
     expectLegible(shot, childAt(card, "Title"), 2);
     expectLegible(shot, childAt(card, "ReviveButton/Label"), 2);
     expectLegible(shot, childAt(card, "ContinueButton/Label"), 2);
+    // What the level earned, bouncing (the tag animates the letters; the test of the tag shows it is never drawn).
+    engine::GameObject& money = childAt(card, "LevelMoney");
+    expectLegible(shot, money, 2);
+    EXPECT_EQ(money.getComponent<engine::Text>()->text, "<bounce>" + Quirn::Common::GameManager::Instance()->levelManager->levelMoney + "</bounce>");
+    EXPECT_NE(money.getComponent<engine::Text>()->text.find("1.2"), std::string::npos);
     expectTappable(childAt(card, "ReviveButton"), 2);
     expectTappable(childAt(card, "ContinueButton"), 2);
     engine::testing::expectLabelsReadable(engine::testing::measureShownLabels(render(), "losing", 2, &card));

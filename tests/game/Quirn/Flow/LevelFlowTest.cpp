@@ -132,7 +132,7 @@ TEST_F(LevelFlow, ASilentPublishingSdkDelaysTheBootButDoesNotHoldItForEver) {
     EXPECT_EQ(world->activeSceneName(), "VoxelLoaderNewRunnerTutorial");
     EXPECT_TRUE(capture.contains(engine::LogLevel::Warning, "did not report ready"));
     GameManager& game = *GameManager::Instance();
-    EXPECT_EQ(game.monsterCount, 4);
+    EXPECT_EQ(game.monsterCount, 6);
     ASSERT_NE(game._monster, nullptr);
     EXPECT_EQ(game._monster->fileName, "Crabzilla");
     EXPECT_EQ(game.ABVariant, 1);
