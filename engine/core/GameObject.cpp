@@ -44,6 +44,7 @@ void GameObject::setLayer(int layer) {
         log::error("Layer {} is outside 0-31 (object '{}')", layer, name_);
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 

@@ -28,9 +28,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-void Transform::markWorldDirty() {
-    ++changeCount_;
-    worldDirty_ = true;
+void Transform::markChildrenDirty() {
     for (Transform* child : children_) child->markWorldDirty();
 }
 
@@ -122,6 +120,7 @@ void Transform::removeFromParent() {
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        world().state().hierarchyChanged();
     } else {
         world().state().removeRoot(gameObject());
     }
@@ -139,9 +138,10 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
     removeFromParent();
     parent_ = parent;
-    if (parent)
+    if (parent) {
         parent->children_.push_back(this);
-    else
+        world().state().hierarchyChanged();
+    } else
         world().state().addRoot(gameObject());
 
     if (worldPositionStays) {
@@ -180,6 +180,7 @@ void Transform::setSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    world().state().hierarchyChanged();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }

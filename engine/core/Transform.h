@@ -79,7 +79,14 @@ public:
     std::string typeName() const override { return "Transform"; }
 
 private:
-    void markWorldDirty();
+    // Inline: it runs on every pose write, and the unity batch of this module is past what the
+    // compiler inlines across.
+    void markWorldDirty() {
+        ++changeCount_;
+        worldDirty_ = true;
+        if (!children_.empty()) markChildrenDirty();
+    }
+    void markChildrenDirty();
     void removeFromParent();
     // Rebuilds the world matrix, rotation and scale together when a change above or here dirtied them.
     void refreshWorld() const;

@@ -100,6 +100,12 @@ int World::failedSceneSwitches() const { return state_->scenes.failedSwitches();
 
 std::uint64_t World::componentAttachCount() const { return state_->componentAttachCount(); }
 
+std::vector<Component*> World::componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly) const {
+    return state_->componentsMatching(matches, isA, includeInactive, firstOnly);
+}
+
+std::uint64_t World::attachesMatching(TypeMatches& matches, IsA isA) const { return state_->attachesMatching(matches, isA); }
+
 std::size_t World::runningRoutineCount() const { return state_->routines.runningCount(); }
 
 } // namespace engine

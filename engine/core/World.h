@@ -129,6 +129,21 @@ public:
 
     Rng& random() { return random_; }
 
+    // Which kept list of components by dynamic type holds components of some wanted type: learnt
+    // the first time a list has a member, for each wanted type (one per `findObjectsOfType<T>`).
+    struct TypeMatches {
+        std::uint64_t world = 0; // the serial of the world it was learnt in
+        std::vector<std::int8_t> decided;
+    };
+    using IsA = bool (*)(Component*);
+    // The components that pass `isA`, in the order a walk of the loaded objects meets them (roots in
+    // order, each depth-first; per object, in component order), skipping removed ones and, unless
+    // `includeInactive`, those on inactive objects. With `firstOnly`, the first of them alone. Reads
+    // kept lists per type instead of walking the scene.
+    std::vector<Component*> componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly) const;
+    // Moves on each attach of a component that passes `isA` (counted per type).
+    std::uint64_t attachesMatching(TypeMatches& matches, IsA isA) const;
+
     // Moves on each component attached to any object of this world (lets engine modules cache what
     // they learn from an object's components).
     std::uint64_t componentAttachCount() const;

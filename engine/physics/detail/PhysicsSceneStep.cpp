@@ -76,9 +76,13 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
 }
 
 void PhysicsScene::pollLayersAndMeshes() {
-    // Layers have no change signal of their own; one read per collider per step is cheap.
+    // Each collider's layer is read only in a step after some object's layer changed (a collider
+    // built since took its layer then); mesh colliders are looked at every step.
+    const bool layersMoved = GameObject::layerChangeCount() != layerChangesSeen_;
+    layerChangesSeen_ = GameObject::layerChangeCount();
     for (std::size_t slot = 0; slot < watches_.size(); ++slot) {
         const Watch& watch = watches_[slot];
+        if (!layersMoved && !watch.mesh) continue;
         const int layer = watch.object->layer();
         if (layer == watch.layer && !watch.mesh) continue;
         ColliderState& state = *colliders_[slot];

@@ -34,9 +34,13 @@ void ChunkBatcher::onLateUpdate() {
 
 // Walking a large monster's chunks and their batches every frame costs about a millisecond; this
 // look at what could have changed (a hit's remesh, a break-away, a limb gathering chunks, a removal,
-// a new chunk: new components anywhere) costs a few microseconds.
+// a new chunk anywhere, a chunk that was not drawn getting its mesh and renderer) costs a few
+// microseconds.
 bool ChunkBatcher::Unchanged() const {
-    if (!settled_ || world().componentAttachCount() != seenAttachCount_) return false;
+    if (!settled_ || engine::componentAttachesOfType<Chunk>(world()) != seenChunkAttaches_) return false;
+    for (const engine::Ref<Chunk>& ref : undrawn_)
+        if (const Chunk* chunk = ref.get(); chunk && chunk->mesh() && chunk->gameObject().getComponent<engine::MeshRenderer>())
+            return false;
     for (const Seen& seen : seen_) {
         const Chunk* chunk = seen.chunk.get();
         if (!chunk || !chunk->gameObject().activeInHierarchy() || chunk->activated != seen.activated ||
@@ -70,10 +74,14 @@ void ChunkBatcher::Refresh() {
     }
     const float cell = cellSize > 0 ? cellSize : 16.0f;
     seen_.clear();
-    seenAttachCount_ = world().componentAttachCount();
+    undrawn_.clear();
+    seenChunkAttaches_ = engine::componentAttachesOfType<Chunk>(world());
     for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
         auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
-        if (!renderer || !chunk->mesh()) continue;
+        if (!renderer || !chunk->mesh()) {
+            undrawn_.emplace_back(chunk);
+            continue;
+        }
         seen_.push_back({engine::Ref<Chunk>(chunk), parentId(*chunk), chunk->mesh()->uid(), chunk->mesh()->version(),
                          chunk->activated});
         if (chunk->activated) {
@@ -136,6 +144,7 @@ void ChunkBatcher::onDestroy() {
         if (batch.object) engine::destroy(*batch.object);
     batches_.clear();
     seen_.clear();
+    undrawn_.clear();
     settled_ = false;
 }
 

@@ -71,6 +71,7 @@ private:
 
     std::map<Key, Batch> batches_;
     std::vector<Seen> seen_;
-    std::uint64_t seenAttachCount_ = 0;
+    std::vector<engine::Ref<Chunk>> undrawn_; // without a mesh or a renderer when last seen
+    std::uint64_t seenChunkAttaches_ = 0;
     bool settled_ = false; // every batch was current after the last regroup
 };
