@@ -51,6 +51,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // Destroyed this frame: lookups on its object no longer find it.
+    bool isRemovalQueued() const { return destroyQueued_; }
 
     // Routines run until they end, the host object is deactivated or destroyed, or they are stopped.
     // Starting one on an inactive object logs a warning and does nothing.

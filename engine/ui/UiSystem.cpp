@@ -32,16 +32,57 @@ struct Inherited {
     float alpha = 1.0f;
 };
 
-Inherited applyGroups(const GameObject& object, Inherited inherited) {
-    for (const CanvasGroup* group : object.getComponents<CanvasGroup>()) {
-        if (!group->enabled()) continue;
-        if (group->ignoreParentGroups) inherited = {};
-        inherited.alpha *= group->alpha;
-    }
-    return inherited;
-}
-
 } // namespace
+
+// What the layout reads of one object's components, found in one pass over them (the first of each
+// kind where a lookup would take the first, all of them in order where it would take all).
+struct UiSystem::UiParts {
+    RectTransform* rect = nullptr;
+    ScrollRect* scroll = nullptr;
+    Slider* slider = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    std::vector<Selectable*> selectables;
+    std::vector<LayoutGroup*> layoutGroups;
+
+    void read(const GameObject& object) {
+        rect = nullptr;
+        scroll = nullptr;
+        slider = nullptr;
+        groups.clear();
+        graphics.clear();
+        selectables.clear();
+        layoutGroups.clear();
+        for (const auto& owned : object.components()) {
+            Component* component = owned.get();
+            if (component->isRemovalQueued()) continue;
+            if (auto* found = componentCast<RectTransform>(component)) {
+                if (!rect) rect = found;
+                continue;
+            }
+            if (auto* group = componentCast<CanvasGroup>(component)) groups.push_back(group);
+            if (auto* found = componentCast<ScrollRect>(component); found && !scroll) scroll = found;
+            if (auto* graphic = componentCast<Graphic>(component)) graphics.push_back(graphic);
+            if (auto* selectable = componentCast<Selectable>(component)) {
+                selectables.push_back(selectable);
+                if (auto* found = componentCast<Slider>(selectable); found && !slider) slider = found;
+            }
+            if (auto* layoutGroup = componentCast<LayoutGroup>(component)) layoutGroups.push_back(layoutGroup);
+        }
+    }
+    Inherited applyGroups(Inherited inherited) const {
+        for (const CanvasGroup* group : groups) {
+            if (!group->enabled()) continue;
+            if (group->ignoreParentGroups) inherited = {};
+            inherited.alpha *= group->alpha;
+        }
+        return inherited;
+    }
+};
+
+UiSystem::UiSystem(World& world) : world_(world) {}
+
+UiSystem::~UiSystem() = default;
 
 void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
     out.canvas = canvas;
@@ -71,33 +112,41 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
         UiSystem& system;
         CanvasLayout& out;
         std::vector<const RectTransform*> viewports; // of the scroll views met so far
-        void visit(GameObject& object, const RectTransform::Rect& rect, Inherited inherited, int clip) {
-            inherited = applyGroups(object, inherited);
-            RectTransform* self = object.getComponent<RectTransform>();
-            if (ScrollRect* scroll = object.getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+
+        UiParts& partsAt(std::size_t depth) {
+            auto& kept = system.partsByDepth_;
+            while (kept.size() <= depth) kept.push_back(std::make_unique<UiParts>());
+            return *kept[depth];
+        }
+        void visit(GameObject& object, const UiParts& parts, std::size_t depth, const RectTransform::Rect& rect,
+                   Inherited inherited, int clip) {
+            inherited = parts.applyGroups(inherited);
+            RectTransform* self = parts.rect;
+            if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled())
                 if (const RectTransform* view = scroll->viewRect()) viewports.push_back(view);
             // A viewport masks itself and everything below it.
             if (self && std::find(viewports.begin(), viewports.end(), self) != viewports.end()) {
                 out.clips.push_back({Ref<RectTransform>(self), clip});
                 clip = static_cast<int>(out.clips.size()) - 1;
             }
-            for (Graphic* graphic : object.getComponents<Graphic>())
+            for (Graphic* graphic : parts.graphics)
                 if (graphic->isActiveAndEnabled()) out.elements.push_back({Ref<Graphic>(graphic), inherited.alpha, clip});
-            for (Selectable* selectable : object.getComponents<Selectable>())
+            for (Selectable* selectable : parts.selectables)
                 if (selectable->isActiveAndEnabled()) out.selectables.push_back(selectable);
             if (self)
-                for (LayoutGroup* group : object.getComponents<LayoutGroup>())
+                for (LayoutGroup* group : parts.layoutGroups)
                     if (group->isActiveAndEnabled()) arrange(*group, *self);
             const RectTransform::Rect childParent = self ? self->rect() : rect;
             for (Transform* child : object.transform().children()) {
                 GameObject& childObject = child->gameObject();
                 if (!childObject.activeSelf()) continue;
-                if (Slider* slider = childObject.getComponent<Slider>()) slider->updateVisuals();
-                if (RectTransform* childRect = childObject.getComponent<RectTransform>()) childRect->applyLayout(childParent);
-                visit(childObject, childParent, inherited, clip);
+                UiParts& childParts = partsAt(depth + 1);
+                childParts.read(childObject);
+                if (childParts.slider) childParts.slider->updateVisuals();
+                if (childParts.rect) childParts.rect->applyLayout(childParent);
+                visit(childObject, childParts, depth + 1, childParent, inherited, clip);
             }
-            if (ScrollRect* scroll = object.getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
-                scroll->clampContent();
+            if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled()) scroll->clampContent();
         }
         static void arrange(LayoutGroup& group, RectTransform& self) {
             group.arrange(self);
@@ -111,7 +160,9 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
         }
     };
     Walker walker{*this, out, {}};
-    walker.visit(root, rootRect.rect(), {}, -1);
+    UiParts& rootParts = walker.partsAt(0);
+    rootParts.read(root);
+    walker.visit(root, rootParts, 0, rootRect.rect(), {}, -1);
 }
 
 void UiSystem::layoutIfStale() {

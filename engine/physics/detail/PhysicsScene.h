@@ -175,6 +175,7 @@ private:
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;
     std::uint64_t layerChangesSeen_ = ~0ull; // GameObject::layerChangeCount at the last poll
+    std::uint64_t meshChangesSeen_ = ~0ull;  // Mesh::changesAnywhere at the last poll
     float stepSeconds_ = 0.02f;
     float alpha_ = 1.0f;
     float teleportDistance_ = 50.0f;

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/geometry/MeshFilter.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -76,10 +77,13 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
 }
 
 void PhysicsScene::pollLayersAndMeshes() {
-    // Each collider's layer is read only in a step after some object's layer changed (a collider
-    // built since took its layer then); mesh colliders are looked at every step.
+    // Each collider's layer is read only in a step after some object's layer changed, and each mesh
+    // collider's mesh after some mesh changed (a collider built since took both then).
     const bool layersMoved = GameObject::layerChangeCount() != layerChangesSeen_;
+    const bool meshesMoved = Mesh::changesAnywhere() != meshChangesSeen_;
+    if (!layersMoved && !meshesMoved) return;
     layerChangesSeen_ = GameObject::layerChangeCount();
+    meshChangesSeen_ = Mesh::changesAnywhere();
     for (std::size_t slot = 0; slot < watches_.size(); ++slot) {
         const Watch& watch = watches_[slot];
         if (!layersMoved && !watch.mesh) continue;
@@ -96,7 +100,7 @@ void PhysicsScene::pollLayersAndMeshes() {
                 refilter(state.body->own);
             }
         }
-        if (state.isMesh && meshChanged(state)) markDirty(state);
+        if (meshesMoved && state.isMesh && meshChanged(state)) markDirty(state);
     }
 }
 
