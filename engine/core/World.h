@@ -60,6 +60,7 @@ struct Clock {
     bool inPhysicsStep = false;
     double physicsAccumulator = 0;
     int targetFrameRate = 60;
+    double frameCpuSeconds = 0; // the last frame's CPU time on its thread, while World::measureFrameCpu is on
 };
 
 // One running game: objects, the frame loop, time, routines, scenes and engine systems.
@@ -77,6 +78,9 @@ public:
     // Runs one frame (input must already be filled): time, starts, physics steps, frame calls,
     // routines, systems, late calls, a pending scene switch, render, end of frame, removals.
     void frame(double realDeltaSeconds);
+
+    // Whether each frame reads its thread's CPU clock at its start and end (a run's statistics ask).
+    static void measureFrameCpu(bool on);
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
