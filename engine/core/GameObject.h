@@ -31,8 +31,10 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
-    // Moves on every change of any object's layer (lets physics skip reading every layer each step).
+    // Move on every change of any object's layer, and of any object's place in an active hierarchy
+    // (let a watcher of many objects skip reading each while nothing changed).
     static std::uint64_t layerChangeCount() { return layerChanges_; }
+    static std::uint64_t activationChangeCount() { return activationChanges_; }
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -126,6 +128,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     inline static std::uint64_t layerChanges_ = 0;
+    inline static std::uint64_t activationChanges_ = 0;
     std::size_t hierarchyOrder_ = 0; // place in a walk of the loaded objects, as of the world's last count
 };
 

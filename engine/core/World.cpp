@@ -110,6 +110,8 @@ void World::setFallbackScene(std::string name) { state_->scenes.setFallback(std:
 
 int World::failedSceneSwitches() const { return state_->scenes.failedSwitches(); }
 
+std::uint64_t World::hierarchyChangeCount() const { return state_->hierarchyChangeCount(); }
+
 std::uint64_t World::componentAttachCount() const { return state_->componentAttachCount(); }
 
 std::vector<Component*> World::componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly) const {

@@ -148,6 +148,10 @@ public:
     // Moves on each attach of a component that passes `isA` (counted per type).
     std::uint64_t attachesMatching(TypeMatches& matches, IsA isA) const;
 
+    // Moves whenever an object becomes a root or a child, stops being one, or changes its place
+    // among its siblings.
+    std::uint64_t hierarchyChangeCount() const;
+
     // Moves on each component attached to any object of this world (lets engine modules cache what
     // they learn from an object's components).
     std::uint64_t componentAttachCount() const;

@@ -45,6 +45,7 @@ public:
     std::vector<Component*> componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly);
     std::uint64_t attachesMatching(TypeMatches& matches, IsA isA);
     void hierarchyChanged() { ++hierarchyChanges_; }
+    std::uint64_t hierarchyChangeCount() const { return hierarchyChanges_; }
 
     void runPhysicsSteps();
     template <class F> void forEachSystem(F&& call);
