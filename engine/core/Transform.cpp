@@ -13,7 +13,7 @@ void Transform::refreshWorld() const {
     if (parent_) {
         parent_->refreshWorld();
         world_ = parent_->world_ * localMatrix();
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldRotation_ = math::normalized(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
         world_ = localMatrix();
@@ -49,11 +49,11 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
-    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : glm::normalize(rotation));
+    setLocalRotation(parent_ ? math::normalized(glm::inverse(parent_->rotation()) * rotation) : math::normalized(rotation));
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
-    localRotation_ = glm::normalize(rotation);
+    localRotation_ = math::normalized(rotation);
     markWorldDirty();
 }
 
@@ -74,7 +74,7 @@ void Transform::setPositionAndRotation(const glm::vec3& position, const glm::qua
 
 void Transform::setLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     localPosition_ = position;
-    localRotation_ = glm::normalize(rotation);
+    localRotation_ = math::normalized(rotation);
     markWorldDirty();
 }
 
@@ -146,7 +146,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
-        localRotation_ = parent ? glm::normalize(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
+        localRotation_ = parent ? math::normalized(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,

@@ -526,10 +526,12 @@ void PhysicsScene::refitStaticBounds(btCollisionObject& object) {
     btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
     const bool fixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
     // The tree keeps the bounds with room to spare, so a slow swing rarely has to reinsert them.
-    broadphase_->m_sets[fixed ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET].update(proxy->leaf, bounds, kStaticBoundsRoom);
+    const bool leafMoved =
+        broadphase_->m_sets[fixed ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET].update(proxy->leaf, bounds, kStaticBoundsRoom);
     proxy->m_aabbMin = low;
     proxy->m_aabbMax = high;
-    broadphase_->m_needcleanup = true; // pairs it has left are dropped
+    // Pairs it has left are dropped; as in Bullet's own update, only once its leaf moved.
+    if (leafMoved) broadphase_->m_needcleanup = true;
 }
 
 void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {

@@ -128,7 +128,7 @@ private:
     void pollLayersAndMeshes();
     void colliderMoved(ColliderState& state);
     void bodyMoved(BodyState& body);
-    void placeStandalone(ColliderState& state);
+    Pose placeStandalone(ColliderState& state); // the pose it placed it at
     bool jumped(const ObjectState& object, const Pose& to) const;
     void restartSweep(ObjectState& object);
     void applyPendingMoves();

@@ -131,8 +131,8 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
         return;
     }
     if (state.standalone) {
-        placeStandalone(state);
-        if (jumped(state.own, bulletPose(state.own))) restartSweep(state.own);
+        // (Bullet keeps the position as given: the placed pose tells a jump without reading it back.)
+        if (jumped(state.own, placeStandalone(state))) restartSweep(state.own);
         return;
     }
     if (!state.body) return;
@@ -142,8 +142,10 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
     markShapeDirty(*state.body);
 }
 
-void PhysicsScene::placeStandalone(ColliderState& state) {
-    setBulletPose(state.own, standalonePose(state), false);
+Pose PhysicsScene::placeStandalone(ColliderState& state) {
+    const Pose placed = standalonePose(state);
+    setBulletPose(state.own, placed, false);
+    return placed;
 }
 
 bool PhysicsScene::jumped(const ObjectState& object, const Pose& to) const {
