@@ -8,23 +8,36 @@
 
 namespace engine {
 
+// The position is the last column of parent × local, summed in the order the matrix product sums it
+// (the local matrix's last column is the local position and 1), so it has the same bits as the
+// matrix's; most readers (physics placing hundreds of colliders on a moving limb) need no more.
 void Transform::refreshWorld() const {
     if (!worldDirty_) return;
     if (parent_) {
-        parent_->refreshWorld();
-        world_ = parent_->world_ * localMatrix();
+        parent_->refreshMatrix();
+        const glm::mat4& above = parent_->world_;
+        worldPosition_ = glm::vec3(above[0] * localPosition_.x + above[1] * localPosition_.y + above[2] * localPosition_.z +
+                                   above[3]);
         worldRotation_ = math::normalized(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        world_ = localMatrix();
+        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    matrixDirty_ = true;
+}
+
+void Transform::refreshMatrix() const {
+    refreshWorld();
+    if (!matrixDirty_) return;
+    world_ = parent_ ? parent_->world_ * localMatrix() : localMatrix();
+    matrixDirty_ = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    refreshWorld();
+    refreshMatrix();
     return world_;
 }
 
@@ -32,7 +45,10 @@ void Transform::markChildrenDirty() {
     for (Transform* child : children_) child->markWorldDirty();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    refreshWorld();
+    return worldPosition_;
+}
 
 void Transform::setPosition(const glm::vec3& position) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(position) : position);
