@@ -537,10 +537,13 @@ void PhysicsScene::refitStaticBounds(btCollisionObject& object) {
 }
 
 void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {
-    const btTransform transform = toBullet(pose);
-    object.object->setWorldTransform(transform);
+    // Written in place: a transform built aside and copied over stalls on reading back what was just
+    // stored a float at a time, and this runs for every collider a limb carries, every step.
+    btTransform& placed = object.object->getWorldTransform();
+    placed.setRotation(toBullet(pose.rotation));
+    placed.setOrigin(toBullet(pose.position));
     // A teleport must not read as motion (kinematic velocity, continuous collision).
-    if (teleport) object.object->setInterpolationWorldTransform(transform);
+    if (teleport) object.object->setInterpolationWorldTransform(placed);
     if (object.inWorld && !object.body) refitStaticBounds(*object.object);
     else if (object.inWorld && !(aabbsFollowStep_ && object.object->isActive())) world_->updateSingleAabb(object.object);
     object.moved = true;
