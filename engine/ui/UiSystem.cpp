@@ -32,6 +32,12 @@ struct Inherited {
     float alpha = 1.0f;
 };
 
+// The entry after the first `count` of a list rewritten in place, added when the list is that short.
+template <class Entry> Entry& entryAfter(std::vector<Entry>& entries, std::size_t& count) {
+    if (count == entries.size()) entries.emplace_back();
+    return entries[count++];
+}
+
 } // namespace
 
 // What the layout reads of one object's components, found in one pass over them (the first of each
@@ -85,7 +91,7 @@ UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
-    out.canvas = canvas;
+    out.canvas.reset(&canvas);
     GameObject& root = canvas.gameObject();
     RectTransform& rootRect = ensureRectTransform(root);
     if (canvas.isScreenSpace()) {
@@ -112,6 +118,9 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
         UiSystem& system;
         CanvasLayout& out;
         std::vector<const RectTransform*> viewports; // of the scroll views met so far
+        // The last layout's entries are written over in place: a reference to the same target as
+        // before is kept as it is, so a layout that finds what the last one did moves no counts.
+        std::size_t elementCount = 0, selectableCount = 0, clipCount = 0;
 
         UiParts& partsAt(std::size_t depth) {
             auto& kept = system.partsByDepth_;
@@ -126,13 +135,20 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
                 if (const RectTransform* view = scroll->viewRect()) viewports.push_back(view);
             // A viewport masks itself and everything below it.
             if (self && std::find(viewports.begin(), viewports.end(), self) != viewports.end()) {
-                out.clips.push_back({Ref<RectTransform>(self), clip});
-                clip = static_cast<int>(out.clips.size()) - 1;
+                Clip& added = entryAfter(out.clips, clipCount);
+                added.rect.reset(self);
+                added.parent = clip;
+                clip = static_cast<int>(clipCount) - 1;
             }
             for (Graphic* graphic : parts.graphics)
-                if (graphic->isActiveAndEnabled()) out.elements.push_back({Ref<Graphic>(graphic), inherited.alpha, clip});
+                if (graphic->isActiveAndEnabled()) {
+                    Element& added = entryAfter(out.elements, elementCount);
+                    added.graphic.reset(graphic);
+                    added.alpha = inherited.alpha;
+                    added.clip = clip;
+                }
             for (Selectable* selectable : parts.selectables)
-                if (selectable->isActiveAndEnabled()) out.selectables.push_back(selectable);
+                if (selectable->isActiveAndEnabled()) entryAfter(out.selectables, selectableCount).reset(selectable);
             if (self)
                 for (LayoutGroup* group : parts.layoutGroups)
                     if (group->isActiveAndEnabled()) arrange(*group, *self);
@@ -163,6 +179,9 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
     UiParts& rootParts = walker.partsAt(0);
     rootParts.read(root);
     walker.visit(root, rootParts, 0, rootRect.rect(), {}, -1);
+    out.elements.resize(walker.elementCount);
+    out.selectables.resize(walker.selectableCount);
+    out.clips.resize(walker.clipCount);
 }
 
 void UiSystem::layoutIfStale() {
@@ -171,7 +190,6 @@ void UiSystem::layoutIfStale() {
 
 void UiSystem::layout() {
     laidOutFrame_ = world_.clock().frameCount;
-    layouts_.clear();
     std::vector<Canvas*> roots;
     for (Canvas* canvas : ActiveList<Canvas>::inWorld(world_))
         if (canvas->isActiveAndEnabled() && canvas->isRoot()) roots.push_back(canvas);
@@ -183,11 +201,9 @@ void UiSystem::layout() {
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         return a->sortingOrder < b->sortingOrder;
     });
-    for (Canvas* canvas : roots) {
-        CanvasLayout canvasLayout;
-        layoutCanvas(*canvas, canvasLayout);
-        layouts_.push_back(std::move(canvasLayout));
-    }
+    // Each canvas is laid out over what the last layout left in its place (see layoutCanvas).
+    layouts_.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) layoutCanvas(*roots[i], layouts_[i]);
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(glm::vec2 screenPoint) const {
