@@ -16,6 +16,9 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 namespace engine {
 
@@ -36,6 +39,40 @@ struct Inherited {
 template <class Entry> Entry& entryAfter(std::vector<Entry>& entries, std::size_t& count) {
     if (count == entries.size()) entries.emplace_back();
     return entries[count++];
+}
+
+// Which of the kinds the layout reads a component is, remembered per dynamic type (most components an
+// object carries are none of them, and one look then replaces seven casts).
+enum UiKind : std::uint8_t {
+    kRectKind = 1,
+    kGroupKind = 2,
+    kScrollKind = 4,
+    kGraphicKind = 8,
+    kSelectableKind = 16,
+    kSliderKind = 32,
+    kLayoutGroupKind = 64,
+};
+
+std::uint8_t uiKindsOf(Component* component) {
+    struct Known {
+        const std::type_info* type; // null: empty
+        std::uint8_t kinds;
+    };
+    thread_local std::array<Known, 128> known{};
+    const std::type_info* type = &typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+    if (slot.type != type) {
+        std::uint8_t kinds = 0;
+        if (componentCast<RectTransform>(component)) kinds |= kRectKind;
+        if (componentCast<CanvasGroup>(component)) kinds |= kGroupKind;
+        if (componentCast<ScrollRect>(component)) kinds |= kScrollKind;
+        if (componentCast<Graphic>(component)) kinds |= kGraphicKind;
+        if (componentCast<Selectable>(component)) kinds |= kSelectableKind;
+        if (componentCast<Slider>(component)) kinds |= kSliderKind;
+        if (componentCast<LayoutGroup>(component)) kinds |= kLayoutGroupKind;
+        slot = {type, kinds};
+    }
+    return slot.kinds;
 }
 
 } // namespace
@@ -61,19 +98,18 @@ struct UiSystem::UiParts {
         layoutGroups.clear();
         for (const auto& owned : object.components()) {
             Component* component = owned.get();
-            if (component->isRemovalQueued()) continue;
-            if (auto* found = componentCast<RectTransform>(component)) {
-                if (!rect) rect = found;
+            const std::uint8_t kinds = uiKindsOf(component);
+            if (kinds == 0 || component->isRemovalQueued()) continue;
+            if (kinds & kRectKind) {
+                if (!rect) rect = componentCast<RectTransform>(component);
                 continue;
             }
-            if (auto* group = componentCast<CanvasGroup>(component)) groups.push_back(group);
-            if (auto* found = componentCast<ScrollRect>(component); found && !scroll) scroll = found;
-            if (auto* graphic = componentCast<Graphic>(component)) graphics.push_back(graphic);
-            if (auto* selectable = componentCast<Selectable>(component)) {
-                selectables.push_back(selectable);
-                if (auto* found = componentCast<Slider>(selectable); found && !slider) slider = found;
-            }
-            if (auto* layoutGroup = componentCast<LayoutGroup>(component)) layoutGroups.push_back(layoutGroup);
+            if (kinds & kGroupKind) groups.push_back(componentCast<CanvasGroup>(component));
+            if ((kinds & kScrollKind) && !scroll) scroll = componentCast<ScrollRect>(component);
+            if (kinds & kGraphicKind) graphics.push_back(componentCast<Graphic>(component));
+            if (kinds & kSelectableKind) selectables.push_back(componentCast<Selectable>(component));
+            if ((kinds & kSliderKind) && !slider) slider = componentCast<Slider>(component);
+            if (kinds & kLayoutGroupKind) layoutGroups.push_back(componentCast<LayoutGroup>(component));
         }
     }
     Inherited applyGroups(Inherited inherited) const {
