@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kSpikeMilliseconds = 4.0;
+constexpr const char* kTitleScene = "Boot";
 
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -26,10 +27,14 @@ double percentile(std::vector<double> values, double fraction) {
 } // namespace
 
 RunStats::RunStats() {
+    engine::World::measureFrameCpu(true);
     chunkListener_ = Chunk::chunkActivatedStatic.add([this](glm::vec3, int) { ++chunksThisFrame_; });
 }
 
-RunStats::~RunStats() { Chunk::chunkActivatedStatic.remove(chunkListener_); }
+RunStats::~RunStats() {
+    Chunk::chunkActivatedStatic.remove(chunkListener_);
+    engine::World::measureFrameCpu(false);
+}
 
 bool RunStats::fighting(const engine::World& world) {
     // A scene without a sniper (the transition's) is searched again only now and then: the search
@@ -47,6 +52,8 @@ void RunStats::observeFrame(const engine::World& world, double frameSeconds, dou
     if (fight) add(fight_, world, frameSeconds, gameSeconds);
     noteIfSlowest(world, frameSeconds * 1000.0, fight);
     noteVolley(frameSeconds * 1000.0);
+    // The frame that first ends in the boot scene draws its title card: the later ones count.
+    if (world.activeSceneName() == kTitleScene) titleShown_ = true;
 }
 
 void RunStats::noteVolley(double milliseconds) {
@@ -84,7 +91,8 @@ void RunStats::writeVolleys(engine::JsonWriter& out, int leastChunks) const {
 
 void RunStats::noteIfSlowest(const engine::World& world, double milliseconds, bool fighting) {
     if (slowest_.size() == kSlowestKept && milliseconds <= slowest_.back().milliseconds) return;
-    const SlowFrame frame{milliseconds, world.clock().frameCount, world.activeSceneName(), fighting};
+    const SlowFrame frame{milliseconds, world.clock().frameCpuSeconds * 1000.0, world.clock().frameCount,
+                          world.activeSceneName(), fighting};
     const auto at = std::upper_bound(slowest_.begin(), slowest_.end(), milliseconds,
                                      [](double ms, const SlowFrame& each) { return ms > each.milliseconds; });
     slowest_.insert(at, frame);
@@ -96,6 +104,7 @@ void RunStats::writeSlowest(engine::JsonWriter& out) const {
     for (const SlowFrame& frame : slowest_) {
         out.beginObject();
         out.key("ms").value(frame.milliseconds);
+        out.key("cpuMs").value(frame.cpuMilliseconds);
         out.key("frame").value(static_cast<std::int64_t>(frame.frame));
         out.key("scene").value(frame.scene);
         out.key("fighting").value(frame.fighting);
@@ -104,8 +113,11 @@ void RunStats::writeSlowest(engine::JsonWriter& out) const {
     out.endArray();
 }
 
-void RunStats::add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds) {
+void RunStats::add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds) const {
     phase.frameMilliseconds.push_back(frameSeconds * 1000.0);
+    const double cpuMilliseconds = world.clock().frameCpuSeconds * 1000.0;
+    phase.frameCpuMilliseconds.push_back(cpuMilliseconds);
+    if (titleShown_ && cpuMilliseconds > kFrameCpuGoalMilliseconds) ++phase.framesOverCpuGoal;
     phase.gameSeconds += gameSeconds;
     const auto* renderer = world.system<engine::RenderSystem>();
     if (!renderer || !renderer->hasGpu()) return;
@@ -116,18 +128,29 @@ void RunStats::add(Phase& phase, const engine::World& world, double frameSeconds
     phase.mostTriangles = std::max(phase.mostTriangles, drawn.triangles);
 }
 
+void RunStats::writeSpread(engine::JsonWriter& out, const std::vector<double>& ms) {
+    const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
+    out.beginObject();
+    out.key("mean").value(ms.empty() ? 0.0 : total / static_cast<double>(ms.size()));
+    out.key("p50").value(percentile(ms, 0.5));
+    out.key("p99").value(percentile(ms, 0.99));
+    out.key("max").value(ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    out.endObject();
+}
+
 void RunStats::writePhase(engine::JsonWriter& out, const Phase& phase) {
     const auto& ms = phase.frameMilliseconds;
     const double total = std::accumulate(ms.begin(), ms.end(), 0.0);
     out.beginObject();
     out.key("frames").value(ms.size());
     out.key("gameSeconds").value(phase.gameSeconds);
-    out.key("frameMs").beginObject();
-    out.key("mean").value(ms.empty() ? 0.0 : total / static_cast<double>(ms.size()));
-    out.key("p50").value(percentile(ms, 0.5));
-    out.key("p99").value(percentile(ms, 0.99));
-    out.key("max").value(ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
-    out.endObject();
+    out.key("frameMs");
+    writeSpread(out, ms);
+    // CPU time of the game's thread: what the frame cost, whatever else the machine was doing.
+    out.key("frameCpuMs");
+    writeSpread(out, phase.frameCpuMilliseconds);
+    out.key("frameCpuGoalMs").value(kFrameCpuGoalMilliseconds);
+    out.key("framesOverCpuGoal").value(phase.framesOverCpuGoal);
     // How much of the time went into frames that would drop a 60 Hz frame on a phone's budget.
     const double spikes = std::accumulate(ms.begin(), ms.end(), 0.0, [](double sum, double each) {
         return each > kSpikeMilliseconds ? sum + each : sum;
@@ -137,6 +160,7 @@ void RunStats::writePhase(engine::JsonWriter& out, const Phase& phase) {
         out.key("drawCalls").beginObject();
         out.key("mean").value(static_cast<double>(phase.drawCalls) / static_cast<double>(phase.drawnFrames));
         out.key("max").value(phase.mostDrawCalls);
+        out.key("goalMax").value(kDrawCallGoal);
         out.endObject();
         out.key("mostTriangles").value(phase.mostTriangles);
     }
@@ -150,6 +174,7 @@ std::string RunStats::toJson() const {
     out.key("wallSeconds").value(wallSeconds);
     out.key("gameSeconds").value(all_.gameSeconds);
     out.key("timesRealTime").value(wallSeconds > 0 ? all_.gameSeconds / wallSeconds : 0.0);
+    out.key("timesRealTimeGoal").value(kTimesRealTimeGoal);
     out.key("run");
     writePhase(out, all_);
     out.key("fight");

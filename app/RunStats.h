@@ -15,9 +15,11 @@ class World;
 } // namespace engine
 
 // What a run cost (--stats FILE): game time against wall time, the time of each frame (the world's
-// update and, with a window, its drawing), and the draw calls and triangles of the frames drawn. The
-// figures are kept for the whole run and for the fight's frames (a sniper past its idle state), with
-// the slowest frames named by frame number and scene.
+// update and, with a window, its drawing) in wall time and in CPU time of the game's thread, and the
+// draw calls and triangles of the frames drawn, each beside its goal. The figures are kept for the
+// whole run and for the fight's frames (a sniper past its idle state), with the slowest frames named
+// by frame number and scene. Frames until the boot's title card is first shown do not count against
+// the frame goal (the first scene and the content are loaded then).
 class RunStats {
 public:
     RunStats();
@@ -33,6 +35,8 @@ public:
 private:
     struct Phase {
         std::vector<double> frameMilliseconds;
+        std::vector<double> frameCpuMilliseconds;
+        std::int64_t framesOverCpuGoal = 0; // after the title card
         double gameSeconds = 0;
         std::int64_t drawnFrames = 0;
         std::int64_t drawCalls = 0;
@@ -41,6 +45,7 @@ private:
     };
     struct SlowFrame {
         double milliseconds = 0;
+        double cpuMilliseconds = 0;
         long frame = 0;
         std::string scene;
         bool fighting = false;
@@ -49,12 +54,17 @@ private:
     void noteVolley(double milliseconds);
     void writeVolleys(engine::JsonWriter& out, int leastChunks) const;
     void writeSlowest(engine::JsonWriter& out) const;
-    static void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds);
+    void add(Phase& phase, const engine::World& world, double frameSeconds, double gameSeconds) const;
+    static void writeSpread(engine::JsonWriter& out, const std::vector<double>& milliseconds);
     static void writePhase(engine::JsonWriter& out, const Phase& phase);
     std::string toJson() const;
     bool fighting(const engine::World& world);
 
     static constexpr std::size_t kSlowestKept = 12;
+    static constexpr double kFrameCpuGoalMilliseconds = 8.0;
+    static constexpr double kTimesRealTimeGoal = 500.0;
+    static constexpr int kDrawCallGoal = 150;
+    bool titleShown_ = false; // a frame ended with the boot scene (its title card) on screen
     // A volley: a frame in which at least this many chunks broke away at once (a collapse frees one a
     // frame). Its cost is the longest of that frame and the two after it, where the remeshing lands.
     // Those of at least kBigVolleyChunks are also given on their own.

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <queue>
 
 using namespace engine;
 
@@ -100,28 +99,35 @@ void ActiveFragments(benchmark::State& state) {
 }
 BENCHMARK(ActiveFragments)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The yardstick: a textbook search over the same adjacency.
-std::size_t plainBreadthFirst(const FragmentGraph& graph, const std::vector<bool>& live, const std::vector<bool>& anchored) {
-    std::vector<bool> seen(graph.nodeCount(), false);
-    std::queue<std::uint32_t> open;
-    for (std::uint32_t node = 0; node < graph.nodeCount(); ++node)
-        if (live[node] && anchored[node]) {
-            seen[node] = true;
-            open.push(node);
-        }
-    while (!open.empty()) {
-        const std::uint32_t node = open.front();
-        open.pop();
-        for (std::uint32_t next : graph.neighbours(node))
-            if (live[next] && !seen[next]) {
-                seen[next] = true;
-                open.push(next);
+// The yardstick: a flat breadth-first search over the same adjacency, its marks and queue kept
+// between calls (one array each, no allocation once warm).
+class PlainBreadthFirst {
+public:
+    std::size_t cutOff(const FragmentGraph& graph, const std::vector<bool>& live, const std::vector<bool>& anchored) {
+        const auto count = static_cast<std::uint32_t>(graph.nodeCount());
+        seen_.assign(count, 0);
+        open_.resize(count);
+        std::uint32_t tail = 0;
+        for (std::uint32_t node = 0; node < count; ++node)
+            if (live[node] && anchored[node]) {
+                seen_[node] = 1;
+                open_[tail++] = node;
             }
+        for (std::uint32_t head = 0; head < tail; ++head)
+            for (std::uint32_t next : graph.neighbours(open_[head]))
+                if (live[next] && !seen_[next]) {
+                    seen_[next] = 1;
+                    open_[tail++] = next;
+                }
+        std::size_t cut = 0;
+        for (std::uint32_t node = 0; node < count; ++node) cut += live[node] && !seen_[node];
+        return cut;
     }
-    std::size_t cut = 0;
-    for (std::uint32_t node = 0; node < graph.nodeCount(); ++node) cut += live[node] && !seen[node];
-    return cut;
-}
+
+private:
+    std::vector<std::uint8_t> seen_;
+    std::vector<std::uint32_t> open_;
+};
 
 void ConnectivityAfterBreak(benchmark::State& state) {
     // 1,000 fragments standing on their bottom layer; a whole layer halfway up is knocked out.
@@ -136,6 +142,7 @@ void ConnectivityAfterBreak(benchmark::State& state) {
             live[static_cast<std::size_t>(i)] = false;
         }
     }
+    PlainBreadthFirst plainSearch;
     double ours = 0, plain = 0;
     std::size_t cutOurs = 0, cutPlain = 0;
     long runs = 0;
@@ -143,7 +150,7 @@ void ConnectivityAfterBreak(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         cutOurs = root.findDisconnected().size();
         const auto middle = std::chrono::steady_clock::now();
-        cutPlain = plainBreadthFirst(root.graph(), live, anchored);
+        cutPlain = plainSearch.cutOff(root.graph(), live, anchored);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(cutOurs);
         benchmark::DoNotOptimize(cutPlain);

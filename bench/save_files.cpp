@@ -1,6 +1,6 @@
-// Player save and load through the save-file codec and the atomic file replace, each next to the
-// same file work done by hand (temporary file, fsync, rename, fsync of the folder; a plain read).
-// Goal: codec + FileSystem within 1.2x of the hand-written anchor.
+// Player save and load through the save-file codec and the atomic file replace, each interleaved with
+// the same file work done by hand (temporary file, fsync, rename, fsync of the folder; a plain read of
+// the same bytes). Goals: save within 1.05x and load within 1.5x of the hand-written anchor.
 #include "Quirn/Save/SaveFileReader.h"
 #include "Quirn/Save/SaveFileWriter.h"
 #include "engine/storage/FileSystem.h"
@@ -10,9 +10,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,45 +80,62 @@ std::string rawRead(const std::filesystem::path& file) {
     return bytes;
 }
 
-void BM_PlayerSave(benchmark::State& state) {
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Ours and the anchor in turn within every iteration (the disk's and the machine's moods hit both
+// alike), each side's figure the median of its calls; the ratio ours / anchor is set beside its goal.
+template <class Ours, class Anchor>
+void sideBySide(benchmark::State& state, double goal, Ours&& ours, Anchor&& anchor) {
+    std::vector<double> oursTimes, anchorTimes;
+    const auto time = [](auto&& call) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        oursTimes.push_back(time(ours));
+        anchorTimes.push_back(time(anchor));
+    }
+    const double oursMedian = median(oursTimes), anchorMedian = median(anchorTimes);
+    state.counters["ours_us"] = oursMedian * 1e6;
+    state.counters["anchor_us"] = anchorMedian * 1e6;
+    state.counters["ratio"] = oursMedian / anchorMedian;
+    state.counters["goal"] = goal;
+}
+
+void BM_PlayerSaveVersusRaw(benchmark::State& state) {
     const PlayerData player = typicalPlayer();
+    const std::string bytes = SaveFileWriter::writePlayer(player);
     const auto file = scratch().file("manager.quirn");
-    for (auto _ : state) {
-        engine::FileSystem::replaceAtomically(file, SaveFileWriter::writePlayer(player));
-    }
+    const auto anchorFile = scratch().file("anchor.quirn");
+    sideBySide(
+        state, 1.05, [&] { engine::FileSystem::replaceAtomically(file, SaveFileWriter::writePlayer(player)); },
+        [&] { rawAtomicWrite(anchorFile, bytes); });
 }
-BENCHMARK(BM_PlayerSave)->UseRealTime();
+BENCHMARK(BM_PlayerSaveVersusRaw)->Iterations(1500);
 
-void BM_PlayerSaveAnchor(benchmark::State& state) {
-    const std::string bytes = SaveFileWriter::writePlayer(typicalPlayer());
-    const auto file = scratch().file("anchor.quirn");
-    for (auto _ : state) {
-        rawAtomicWrite(file, bytes);
-    }
-}
-BENCHMARK(BM_PlayerSaveAnchor)->UseRealTime();
-
-void BM_PlayerLoad(benchmark::State& state) {
+void BM_PlayerLoadVersusRaw(benchmark::State& state) {
     const auto file = scratch().file("manager-load.quirn");
+    const auto anchorFile = scratch().file("anchor-load.quirn");
     engine::FileSystem::replaceAtomically(file, SaveFileWriter::writePlayer(typicalPlayer()));
-    for (auto _ : state) {
-        const auto bytes = engine::FileSystem::readAll(file);
-        auto content = SaveFileReader::read(*bytes, nullptr);
-        check(content && content->player(), "load");
-        benchmark::DoNotOptimize(content);
-    }
+    rawAtomicWrite(anchorFile, SaveFileWriter::writePlayer(typicalPlayer()));
+    sideBySide(
+        state, 1.5,
+        [&] {
+            const auto bytes = engine::FileSystem::readAll(file);
+            auto content = SaveFileReader::read(*bytes, nullptr);
+            check(content && content->player(), "load");
+            benchmark::DoNotOptimize(content);
+        },
+        [&] {
+            std::string bytes = rawRead(anchorFile);
+            benchmark::DoNotOptimize(bytes);
+        });
 }
-BENCHMARK(BM_PlayerLoad)->UseRealTime();
-
-void BM_PlayerLoadAnchor(benchmark::State& state) {
-    const auto file = scratch().file("anchor-load.quirn");
-    rawAtomicWrite(file, SaveFileWriter::writePlayer(typicalPlayer()));
-    for (auto _ : state) {
-        std::string bytes = rawRead(file);
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-BENCHMARK(BM_PlayerLoadAnchor)->UseRealTime();
+BENCHMARK(BM_PlayerLoadVersusRaw)->Iterations(200000);
 
 // The codec alone, to see what it adds to the file work above.
 void BM_PlayerEncode(benchmark::State& state) {

@@ -51,6 +51,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
+    // Destroyed this frame: lookups on its object no longer find it.
+    bool isRemovalQueued() const { return destroyQueued_; }
 
     // Routines run until they end, the host object is deactivated or destroyed, or they are stopped.
     // Starting one on an inactive object logs a warning and does nothing.
@@ -106,6 +108,8 @@ private:
     bool destroying_ = false;        // its immediate removal is under way
     bool destroyHookCalled_ = false; // onDestroy runs once, however the removal came about
     std::array<std::size_t, kFrameHookCount> hookSlots_{}; // place in each of the world's call lists
+    std::uint32_t typeList_ = 0;                            // the world's list of its dynamic type
+    std::uint32_t typeSlot_ = 0;                            // and its place there
     std::uint8_t ignoredContacts_ = 0;                      // ContactHook bits
     std::uint8_t ignoredFrameHooks_ = 0;                    // FrameHook bits
 };

@@ -44,6 +44,7 @@ void GameObject::setLayer(int layer) {
         log::error("Layer {} is outside 0-31 (object '{}')", layer, name_);
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 
@@ -66,6 +67,7 @@ void GameObject::setActive(bool active) {
 // Called when this object's place in an active hierarchy changed: first every flag of the part of
 // the subtree that follows it, then the hooks, so hooks see a consistent hierarchy.
 void GameObject::propagateActivation(bool becameActive) {
+    ++activationChanges_;
     setHierarchyFlag(becameActive);
     runActivationHooks(becameActive);
 }

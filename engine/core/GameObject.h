@@ -31,6 +31,10 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Move on every change of any object's layer, and of any object's place in an active hierarchy
+    // (let a watcher of many objects skip reading each while nothing changed).
+    static std::uint64_t layerChangeCount() { return layerChanges_; }
+    static std::uint64_t activationChangeCount() { return activationChanges_; }
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
@@ -123,6 +127,9 @@ private:
     bool keepAcrossLoads_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    inline static std::uint64_t layerChanges_ = 0;
+    inline static std::uint64_t activationChanges_ = 0;
+    std::size_t hierarchyOrder_ = 0; // place in a walk of the loaded objects, as of the world's last count
 };
 
 // Deferred removal at the end of the frame (children and components go with the object).
@@ -156,22 +163,32 @@ template <class V> void World::visitObjects(bool includeInactive, V&& visitor) c
     }
 }
 
+namespace detail {
+template <class T> bool isA(Component* component) { return componentCast<T>(component) != nullptr; }
+template <class T> World::TypeMatches& matchesOf() {
+    thread_local World::TypeMatches matches;
+    return matches;
+}
+} // namespace detail
+
 template <class T> T* findObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    World::current().visitObjects(includeInactive, [&](const GameObject& object) {
-        found = object.getComponent<T>();
-        return found == nullptr;
-    });
-    return found;
+    const std::vector<Component*> found =
+        World::current().componentsMatching(detail::matchesOf<T>(), &detail::isA<T>, includeInactive, true);
+    return found.empty() ? nullptr : componentCast<T>(found.front());
 }
 
 template <class T> std::vector<T*> findObjectsOfType(bool includeInactive) {
+    const std::vector<Component*> matching =
+        World::current().componentsMatching(detail::matchesOf<T>(), &detail::isA<T>, includeInactive, false);
     std::vector<T*> found;
-    World::current().visitObjects(includeInactive, [&](const GameObject& object) {
-        for (T* match : object.getComponents<T>()) found.push_back(match);
-        return true;
-    });
+    found.reserve(matching.size());
+    for (Component* component : matching) found.push_back(componentCast<T>(component));
     return found;
+}
+
+// Moves on each attach of a component of type T (or derived from it) to an object of the world.
+template <class T> std::uint64_t componentAttachesOfType(const World& world) {
+    return world.attachesMatching(detail::matchesOf<T>(), &detail::isA<T>);
 }
 
 } // namespace engine

@@ -50,6 +50,16 @@ int roundToInt(float v); // halves go to the even neighbour
 // |b−a| < max(1e-6·max(|a|,|b|), 8·smallest float)
 bool approximately(float a, float b);
 
+// glm::normalize of a rotation, step for step (the same bits), always inlined: transforms normalise on
+// every world refresh, and the compiler stopped inlining glm's own copy in this module's unity batch.
+[[gnu::always_inline]] inline glm::quat normalized(const glm::quat& q) {
+    const float dot = (q.w * q.w + q.x * q.x) + (q.y * q.y + q.z * q.z);
+    const float length = std::sqrt(dot);
+    if (length <= 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const float oneOverLength = 1.0f / length;
+    return glm::quat(q.w * oneOverLength, q.x * oneOverLength, q.y * oneOverLength, q.z * oneOverLength);
+}
+
 // Zero when the length is at or below 1e-5, so callers never divide by a vanishing length.
 glm::vec3 normalizeSafe(const glm::vec3& v);
 glm::vec2 normalizeSafe(const glm::vec2& v);

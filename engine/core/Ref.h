@@ -24,6 +24,9 @@ public:
     operator T*() const { return get(); }
 
     void reset(T* target = nullptr) {
+        // The same live target keeps its token (no count moves): an address is only reused once its
+        // first owner died, and then its token reads dead.
+        if (target && target == target_ && alive()) return;
         target_ = target;
         life_ = target ? static_cast<const Object*>(target)->lifeToken() : nullptr;
     }

@@ -8,33 +8,47 @@
 
 namespace engine {
 
+// The position is the last column of parent × local, summed in the order the matrix product sums it
+// (the local matrix's last column is the local position and 1), so it has the same bits as the
+// matrix's; most readers (physics placing hundreds of colliders on a moving limb) need no more.
 void Transform::refreshWorld() const {
     if (!worldDirty_) return;
     if (parent_) {
-        parent_->refreshWorld();
-        world_ = parent_->world_ * localMatrix();
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        parent_->refreshMatrix();
+        const glm::mat4& above = parent_->world_;
+        worldPosition_ = glm::vec3(above[0] * localPosition_.x + above[1] * localPosition_.y + above[2] * localPosition_.z +
+                                   above[3]);
+        worldRotation_ = math::normalized(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        world_ = localMatrix();
+        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    matrixDirty_ = true;
+}
+
+void Transform::refreshMatrix() const {
+    refreshWorld();
+    if (!matrixDirty_) return;
+    world_ = parent_ ? parent_->world_ * localMatrix() : localMatrix();
+    matrixDirty_ = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    refreshWorld();
+    refreshMatrix();
     return world_;
 }
 
-void Transform::markWorldDirty() {
-    ++changeCount_;
-    worldDirty_ = true;
+void Transform::markChildrenDirty() {
     for (Transform* child : children_) child->markWorldDirty();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    refreshWorld();
+    return worldPosition_;
+}
 
 void Transform::setPosition(const glm::vec3& position) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(position) : position);
@@ -51,11 +65,11 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
-    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : glm::normalize(rotation));
+    setLocalRotation(parent_ ? math::normalized(glm::inverse(parent_->rotation()) * rotation) : math::normalized(rotation));
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
-    localRotation_ = glm::normalize(rotation);
+    localRotation_ = math::normalized(rotation);
     markWorldDirty();
 }
 
@@ -76,7 +90,7 @@ void Transform::setPositionAndRotation(const glm::vec3& position, const glm::qua
 
 void Transform::setLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     localPosition_ = position;
-    localRotation_ = glm::normalize(rotation);
+    localRotation_ = math::normalized(rotation);
     markWorldDirty();
 }
 
@@ -122,6 +136,7 @@ void Transform::removeFromParent() {
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        world().state().hierarchyChanged();
     } else {
         world().state().removeRoot(gameObject());
     }
@@ -139,14 +154,15 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
     removeFromParent();
     parent_ = parent;
-    if (parent)
+    if (parent) {
         parent->children_.push_back(this);
-    else
+        world().state().hierarchyChanged();
+    } else
         world().state().addRoot(gameObject());
 
     if (worldPositionStays) {
         localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
-        localRotation_ = parent ? glm::normalize(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
+        localRotation_ = parent ? math::normalized(glm::inverse(parent->rotation()) * worldRotation) : worldRotation;
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
@@ -180,6 +196,7 @@ void Transform::setSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    world().state().hierarchyChanged();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }

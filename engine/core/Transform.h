@@ -79,10 +79,19 @@ public:
     std::string typeName() const override { return "Transform"; }
 
 private:
-    void markWorldDirty();
+    // Inline: it runs on every pose write, and the unity batch of this module is past what the
+    // compiler inlines across.
+    void markWorldDirty() {
+        ++changeCount_;
+        worldDirty_ = true;
+        if (!children_.empty()) markChildrenDirty();
+    }
+    void markChildrenDirty();
     void removeFromParent();
-    // Rebuilds the world matrix, rotation and scale together when a change above or here dirtied them.
+    // Rebuilds the world position, rotation and scale when a change above or here dirtied them; the
+    // world matrix is rebuilt only when asked for.
     void refreshWorld() const;
+    void refreshMatrix() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -90,9 +99,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool matrixDirty_ = true; // world_ is behind the world pose
     std::uint64_t changeCount_ = 0;
 
     friend class GameObject;

@@ -4,12 +4,20 @@
 #include "engine/core/detail/WorldState.h"
 
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
 World* currentWorld = nullptr;
+bool measuringFrameCpu = false;
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void advanceTime(Clock& clock, double realDeltaSeconds) {
     const double unscaled = std::clamp(realDeltaSeconds, 0.0, static_cast<double>(clock.maximumDeltaTime));
@@ -43,7 +51,10 @@ World& World::current() {
 
 bool World::hasCurrent() { return currentWorld != nullptr; }
 
+void World::measureFrameCpu(bool on) { measuringFrameCpu = on; }
+
 void World::frame(double realDeltaSeconds) {
+    const double cpuAtStart = measuringFrameCpu ? threadCpuSeconds() : 0.0;
     State& state = *state_;
     advanceTime(clock_, realDeltaSeconds);
     state.starts.runAll();
@@ -66,6 +77,7 @@ void World::frame(double realDeltaSeconds) {
     state.hooks.closeGaps();
     state.routines.dropFinished();
     state.forEachSystem([&](WorldSystem& system) { system.endOfFrame(); });
+    if (measuringFrameCpu) clock_.frameCpuSeconds = threadCpuSeconds() - cpuAtStart;
 }
 
 GameObject& World::createObject(std::string name) { return state_->createObject(std::move(name)); }
@@ -98,7 +110,15 @@ void World::setFallbackScene(std::string name) { state_->scenes.setFallback(std:
 
 int World::failedSceneSwitches() const { return state_->scenes.failedSwitches(); }
 
+std::uint64_t World::hierarchyChangeCount() const { return state_->hierarchyChangeCount(); }
+
 std::uint64_t World::componentAttachCount() const { return state_->componentAttachCount(); }
+
+std::vector<Component*> World::componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly) const {
+    return state_->componentsMatching(matches, isA, includeInactive, firstOnly);
+}
+
+std::uint64_t World::attachesMatching(TypeMatches& matches, IsA isA) const { return state_->attachesMatching(matches, isA); }
 
 std::size_t World::runningRoutineCount() const { return state_->routines.runningCount(); }
 

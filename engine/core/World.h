@@ -60,6 +60,7 @@ struct Clock {
     bool inPhysicsStep = false;
     double physicsAccumulator = 0;
     int targetFrameRate = 60;
+    double frameCpuSeconds = 0; // the last frame's CPU time on its thread, while World::measureFrameCpu is on
 };
 
 // One running game: objects, the frame loop, time, routines, scenes and engine systems.
@@ -77,6 +78,9 @@ public:
     // Runs one frame (input must already be filled): time, starts, physics steps, frame calls,
     // routines, systems, late calls, a pending scene switch, render, end of frame, removals.
     void frame(double realDeltaSeconds);
+
+    // Whether each frame reads its thread's CPU clock at its start and end (a run's statistics ask).
+    static void measureFrameCpu(bool on);
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -128,6 +132,25 @@ public:
     Event<const std::string&> sceneActivated;
 
     Rng& random() { return random_; }
+
+    // Which kept list of components by dynamic type holds components of some wanted type: learnt
+    // the first time a list has a member, for each wanted type (one per `findObjectsOfType<T>`).
+    struct TypeMatches {
+        std::uint64_t world = 0; // the serial of the world it was learnt in
+        std::vector<std::int8_t> decided;
+    };
+    using IsA = bool (*)(Component*);
+    // The components that pass `isA`, in the order a walk of the loaded objects meets them (roots in
+    // order, each depth-first; per object, in component order), skipping removed ones and, unless
+    // `includeInactive`, those on inactive objects. With `firstOnly`, the first of them alone. Reads
+    // kept lists per type instead of walking the scene.
+    std::vector<Component*> componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly) const;
+    // Moves on each attach of a component that passes `isA` (counted per type).
+    std::uint64_t attachesMatching(TypeMatches& matches, IsA isA) const;
+
+    // Moves whenever an object becomes a root or a child, stops being one, or changes its place
+    // among its siblings.
+    std::uint64_t hierarchyChangeCount() const;
 
     // Moves on each component attached to any object of this world (lets engine modules cache what
     // they learn from an object's components).

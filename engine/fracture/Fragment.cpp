@@ -29,6 +29,7 @@ void Fragment::setAnchored(bool anchored) {
 void Fragment::activate() {
     if (activated_) return;
     activated_ = true;
+    ++activations_;
     giveBody();
     FractureRoot* owner = root_.get();
     if (owner) owner->fragmentChanged(*this);

@@ -3,6 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class FractureRoot;
@@ -16,6 +18,8 @@ public:
 
     bool activated() const { return activated_; }
     void activate();
+    // Moves on every activation of any fragment (lets a watcher of many pieces skip looking at each).
+    static std::uint64_t activationCount() { return activations_; }
     bool anchored() const { return anchored_; }
     void setAnchored(bool anchored);
 
@@ -36,6 +40,7 @@ private:
     friend class FractureRoot;
     void giveBody();
 
+    inline static std::uint64_t activations_ = 0;
     Ref<FractureRoot> root_;
     int index_ = -1;
     float mass_ = 1.0f;

@@ -21,7 +21,7 @@ void Mesh::recalculateNormals() {
         normals[c] += weighted;
     }
     for (glm::vec3& n : normals) n = math::normalizeSafe(n);
-    ++version_;
+    bumpVersion();
 }
 
 void Mesh::recalculateBounds() {
@@ -80,12 +80,12 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform) {
     indices.reserve(indices.size() + other.indices.size());
     for (std::uint32_t index : other.indices) indices.push_back(index + static_cast<std::uint32_t>(base));
     if (!subMeshes.empty()) subMeshes.back().indexCount += static_cast<std::uint32_t>(other.indices.size());
-    ++version_;
+    bumpVersion();
 }
 
 void Mesh::markChanged() {
     recalculateBounds();
-    ++version_;
+    bumpVersion();
 }
 
 } // namespace engine

@@ -51,13 +51,35 @@ public:
     // The same for a builder that already knows the vertices' bounds.
     void markChanged(const Bounds& knownBounds) {
         bounds_ = knownBounds;
-        ++version_;
+        bumpVersion();
     }
     std::uint64_t version() const { return version_; }
     // Differs between any two meshes alive or dead, copies included (GPU caches key on it).
     std::uint64_t uid() const { return uid_.value(); }
 
+    // Moves on every version of any mesh, every mesh made or copied, and every mesh a filter is given
+    // (one thread runs them all): lets a watcher of many meshes skip looking at each while nothing
+    // anywhere changed.
+    static std::uint64_t changesAnywhere() { return changesAnywhere_; }
+    static void countChange() { ++changesAnywhere_; }
+
 private:
+    void bumpVersion() {
+        ++version_;
+        ++changesAnywhere_;
+    }
+
+    inline static std::uint64_t changesAnywhere_ = 0;
+    // Counts a change when a mesh is made, copied or assigned: a new mesh in an old one's place.
+    struct CountedChange {
+        CountedChange() { ++changesAnywhere_; }
+        CountedChange(const CountedChange&) { ++changesAnywhere_; }
+        CountedChange& operator=(const CountedChange&) {
+            ++changesAnywhere_;
+            return *this;
+        }
+    };
+    [[no_unique_address]] CountedChange countedChange_;
     UniqueId uid_;
     Bounds bounds_;
     std::uint64_t version_ = 1;

@@ -17,6 +17,7 @@ public:
     void setMesh(std::shared_ptr<Mesh> mesh) {
         mesh_ = std::move(mesh);
         ++changeCount_;
+        Mesh::countChange();
     }
     // Bumped when a different mesh is assigned (edits of the mesh itself bump Mesh::version()).
     std::uint64_t changeCount() const { return changeCount_; }

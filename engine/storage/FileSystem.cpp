@@ -190,20 +190,25 @@ std::optional<std::string> FileSystem::readAll(const std::filesystem::path& file
     if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return refuseTooLarge();
 
+    // Straight into the string, asking for one byte more than the file holds: a regular file that
+    // gives less has ended, so a file that did not change since fstat takes a single read.
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(status.st_size));
-    char buffer[64 * 1024];
+    std::size_t have = 0;
+    std::size_t room = static_cast<std::size_t>(status.st_size) + 1;
     for (;;) {
-        ssize_t got = ::read(descriptor.get(), buffer, sizeof buffer);
+        bytes.resize(have + room);
+        const ssize_t got = ::read(descriptor.get(), bytes.data() + have, room);
         if (got < 0) {
             if (errno == EINTR) continue;
             log::error("FileSystem: cannot read '{}': {}", file.string(), describeErrno(errno));
             return std::nullopt;
         }
-        if (got == 0) break;
-        if (static_cast<size_t>(got) > maxBytes - bytes.size()) return refuseTooLarge();
-        bytes.append(buffer, static_cast<size_t>(got));
+        if (static_cast<std::size_t>(got) > maxBytes - have) return refuseTooLarge();
+        have += static_cast<std::size_t>(got);
+        if (got == 0 || static_cast<std::size_t>(got) < room) break;
+        room = 64 * 1024; // it grew since fstat: read on to its end
     }
+    bytes.resize(have);
     return bytes;
 }
 

@@ -16,6 +16,9 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 namespace engine {
 
@@ -32,19 +35,99 @@ struct Inherited {
     float alpha = 1.0f;
 };
 
-Inherited applyGroups(const GameObject& object, Inherited inherited) {
-    for (const CanvasGroup* group : object.getComponents<CanvasGroup>()) {
-        if (!group->enabled()) continue;
-        if (group->ignoreParentGroups) inherited = {};
-        inherited.alpha *= group->alpha;
+// The entry after the first `count` of a list rewritten in place, added when the list is that short.
+template <class Entry> Entry& entryAfter(std::vector<Entry>& entries, std::size_t& count) {
+    if (count == entries.size()) entries.emplace_back();
+    return entries[count++];
+}
+
+// Which of the kinds the layout reads a component is, remembered per dynamic type (most components an
+// object carries are none of them, and one look then replaces seven casts).
+enum UiKind : std::uint8_t {
+    kRectKind = 1,
+    kGroupKind = 2,
+    kScrollKind = 4,
+    kGraphicKind = 8,
+    kSelectableKind = 16,
+    kSliderKind = 32,
+    kLayoutGroupKind = 64,
+};
+
+std::uint8_t uiKindsOf(Component* component) {
+    struct Known {
+        const std::type_info* type; // null: empty
+        std::uint8_t kinds;
+    };
+    thread_local std::array<Known, 128> known{};
+    const std::type_info* type = &typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+    if (slot.type != type) {
+        std::uint8_t kinds = 0;
+        if (componentCast<RectTransform>(component)) kinds |= kRectKind;
+        if (componentCast<CanvasGroup>(component)) kinds |= kGroupKind;
+        if (componentCast<ScrollRect>(component)) kinds |= kScrollKind;
+        if (componentCast<Graphic>(component)) kinds |= kGraphicKind;
+        if (componentCast<Selectable>(component)) kinds |= kSelectableKind;
+        if (componentCast<Slider>(component)) kinds |= kSliderKind;
+        if (componentCast<LayoutGroup>(component)) kinds |= kLayoutGroupKind;
+        slot = {type, kinds};
     }
-    return inherited;
+    return slot.kinds;
 }
 
 } // namespace
 
+// What the layout reads of one object's components, found in one pass over them (the first of each
+// kind where a lookup would take the first, all of them in order where it would take all).
+struct UiSystem::UiParts {
+    RectTransform* rect = nullptr;
+    ScrollRect* scroll = nullptr;
+    Slider* slider = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    std::vector<Selectable*> selectables;
+    std::vector<LayoutGroup*> layoutGroups;
+
+    void read(const GameObject& object) {
+        rect = nullptr;
+        scroll = nullptr;
+        slider = nullptr;
+        groups.clear();
+        graphics.clear();
+        selectables.clear();
+        layoutGroups.clear();
+        for (const auto& owned : object.components()) {
+            Component* component = owned.get();
+            const std::uint8_t kinds = uiKindsOf(component);
+            if (kinds == 0 || component->isRemovalQueued()) continue;
+            if (kinds & kRectKind) {
+                if (!rect) rect = componentCast<RectTransform>(component);
+                continue;
+            }
+            if (kinds & kGroupKind) groups.push_back(componentCast<CanvasGroup>(component));
+            if ((kinds & kScrollKind) && !scroll) scroll = componentCast<ScrollRect>(component);
+            if (kinds & kGraphicKind) graphics.push_back(componentCast<Graphic>(component));
+            if (kinds & kSelectableKind) selectables.push_back(componentCast<Selectable>(component));
+            if ((kinds & kSliderKind) && !slider) slider = componentCast<Slider>(component);
+            if (kinds & kLayoutGroupKind) layoutGroups.push_back(componentCast<LayoutGroup>(component));
+        }
+    }
+    Inherited applyGroups(Inherited inherited) const {
+        for (const CanvasGroup* group : groups) {
+            if (!group->enabled()) continue;
+            if (group->ignoreParentGroups) inherited = {};
+            inherited.alpha *= group->alpha;
+        }
+        return inherited;
+    }
+};
+
+UiSystem::UiSystem(World& world) : world_(world) {}
+
+UiSystem::~UiSystem() = default;
+
 void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
-    out.canvas = canvas;
+    out.canvas.reset(&canvas);
     GameObject& root = canvas.gameObject();
     RectTransform& rootRect = ensureRectTransform(root);
     if (canvas.isScreenSpace()) {
@@ -71,33 +154,51 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
         UiSystem& system;
         CanvasLayout& out;
         std::vector<const RectTransform*> viewports; // of the scroll views met so far
-        void visit(GameObject& object, const RectTransform::Rect& rect, Inherited inherited, int clip) {
-            inherited = applyGroups(object, inherited);
-            RectTransform* self = object.getComponent<RectTransform>();
-            if (ScrollRect* scroll = object.getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+        // The last layout's entries are written over in place: a reference to the same target as
+        // before is kept as it is, so a layout that finds what the last one did moves no counts.
+        std::size_t elementCount = 0, selectableCount = 0, clipCount = 0;
+
+        UiParts& partsAt(std::size_t depth) {
+            auto& kept = system.partsByDepth_;
+            while (kept.size() <= depth) kept.push_back(std::make_unique<UiParts>());
+            return *kept[depth];
+        }
+        void visit(GameObject& object, const UiParts& parts, std::size_t depth, const RectTransform::Rect& rect,
+                   Inherited inherited, int clip) {
+            inherited = parts.applyGroups(inherited);
+            RectTransform* self = parts.rect;
+            if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled())
                 if (const RectTransform* view = scroll->viewRect()) viewports.push_back(view);
             // A viewport masks itself and everything below it.
             if (self && std::find(viewports.begin(), viewports.end(), self) != viewports.end()) {
-                out.clips.push_back({Ref<RectTransform>(self), clip});
-                clip = static_cast<int>(out.clips.size()) - 1;
+                Clip& added = entryAfter(out.clips, clipCount);
+                added.rect.reset(self);
+                added.parent = clip;
+                clip = static_cast<int>(clipCount) - 1;
             }
-            for (Graphic* graphic : object.getComponents<Graphic>())
-                if (graphic->isActiveAndEnabled()) out.elements.push_back({Ref<Graphic>(graphic), inherited.alpha, clip});
-            for (Selectable* selectable : object.getComponents<Selectable>())
-                if (selectable->isActiveAndEnabled()) out.selectables.push_back(selectable);
+            for (Graphic* graphic : parts.graphics)
+                if (graphic->isActiveAndEnabled()) {
+                    Element& added = entryAfter(out.elements, elementCount);
+                    added.graphic.reset(graphic);
+                    added.alpha = inherited.alpha;
+                    added.clip = clip;
+                }
+            for (Selectable* selectable : parts.selectables)
+                if (selectable->isActiveAndEnabled()) entryAfter(out.selectables, selectableCount).reset(selectable);
             if (self)
-                for (LayoutGroup* group : object.getComponents<LayoutGroup>())
+                for (LayoutGroup* group : parts.layoutGroups)
                     if (group->isActiveAndEnabled()) arrange(*group, *self);
             const RectTransform::Rect childParent = self ? self->rect() : rect;
             for (Transform* child : object.transform().children()) {
                 GameObject& childObject = child->gameObject();
                 if (!childObject.activeSelf()) continue;
-                if (Slider* slider = childObject.getComponent<Slider>()) slider->updateVisuals();
-                if (RectTransform* childRect = childObject.getComponent<RectTransform>()) childRect->applyLayout(childParent);
-                visit(childObject, childParent, inherited, clip);
+                UiParts& childParts = partsAt(depth + 1);
+                childParts.read(childObject);
+                if (childParts.slider) childParts.slider->updateVisuals();
+                if (childParts.rect) childParts.rect->applyLayout(childParent);
+                visit(childObject, childParts, depth + 1, childParent, inherited, clip);
             }
-            if (ScrollRect* scroll = object.getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
-                scroll->clampContent();
+            if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled()) scroll->clampContent();
         }
         static void arrange(LayoutGroup& group, RectTransform& self) {
             group.arrange(self);
@@ -111,7 +212,12 @@ void UiSystem::layoutCanvas(Canvas& canvas, CanvasLayout& out) {
         }
     };
     Walker walker{*this, out, {}};
-    walker.visit(root, rootRect.rect(), {}, -1);
+    UiParts& rootParts = walker.partsAt(0);
+    rootParts.read(root);
+    walker.visit(root, rootParts, 0, rootRect.rect(), {}, -1);
+    out.elements.resize(walker.elementCount);
+    out.selectables.resize(walker.selectableCount);
+    out.clips.resize(walker.clipCount);
 }
 
 void UiSystem::layoutIfStale() {
@@ -120,7 +226,6 @@ void UiSystem::layoutIfStale() {
 
 void UiSystem::layout() {
     laidOutFrame_ = world_.clock().frameCount;
-    layouts_.clear();
     std::vector<Canvas*> roots;
     for (Canvas* canvas : ActiveList<Canvas>::inWorld(world_))
         if (canvas->isActiveAndEnabled() && canvas->isRoot()) roots.push_back(canvas);
@@ -132,11 +237,9 @@ void UiSystem::layout() {
         if (rank(a) != rank(b)) return rank(a) < rank(b);
         return a->sortingOrder < b->sortingOrder;
     });
-    for (Canvas* canvas : roots) {
-        CanvasLayout canvasLayout;
-        layoutCanvas(*canvas, canvasLayout);
-        layouts_.push_back(std::move(canvasLayout));
-    }
+    // Each canvas is laid out over what the last layout left in its place (see layoutCanvas).
+    layouts_.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) layoutCanvas(*roots[i], layouts_[i]);
 }
 
 std::vector<Graphic*> UiSystem::raycastAll(glm::vec2 screenPoint) const {

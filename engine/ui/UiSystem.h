@@ -24,7 +24,8 @@ class Texture;
 // system update, after the components' frame calls), and builds the canvases' geometry for drawing.
 class UiSystem final : public WorldSystem, public CanvasSource {
 public:
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
 
     void update(float deltaTime) override;
     void collectCanvases(std::vector<CanvasDraw>& out) override;
@@ -75,6 +76,9 @@ private:
     std::map<int, FingerState> fingers_;
     std::map<std::uint64_t, std::shared_ptr<Material>> materials_;
     long laidOutFrame_ = -1;
+    struct UiParts;
+    std::vector<std::unique_ptr<UiParts>> partsByDepth_; // what the layout reads of an object, one per depth
+
 };
 
 } // namespace engine

@@ -9,7 +9,12 @@
 
 namespace engine {
 
-World::State::State(World& world) : routines(world.clock_), scenes(world), world_(world) {}
+namespace {
+std::uint64_t worldsMade = 0;
+constexpr std::int8_t kUndecided = 0, kMatches = 1, kDoesNot = 2;
+} // namespace
+
+World::State::State(World& world) : routines(world.clock_), scenes(world), world_(world), serial_(++worldsMade) {}
 
 // ---- Objects -----------------------------------------------------------------------------------
 
@@ -18,15 +23,100 @@ GameObject& World::State::createObject(std::string name) {
     GameObject& created = *object;
     owned_.emplace(&created, std::move(object));
     roots_.push_back(&created);
+    hierarchyChanged();
     created.transform_ = &created.addComponent<Transform>();
     return created;
 }
 
-void World::State::addRoot(GameObject& object) { roots_.push_back(&object); }
+void World::State::addRoot(GameObject& object) {
+    roots_.push_back(&object);
+    hierarchyChanged();
+}
 
 void World::State::removeRoot(GameObject& object) {
     const auto found = std::find(roots_.rbegin(), roots_.rend(), &object);
     if (found != roots_.rend()) roots_.erase(std::next(found).base());
+    hierarchyChanged();
+}
+
+// ---- Components by type ------------------------------------------------------------------------
+
+void World::State::list(Component& component) {
+    const auto [at, added] = typeListOf_.try_emplace(std::type_index(typeid(component)), static_cast<std::uint32_t>(typeLists_.size()));
+    if (added) typeLists_.emplace_back();
+    TypeList& list = typeLists_[at->second];
+    component.typeList_ = at->second;
+    component.typeSlot_ = static_cast<std::uint32_t>(list.members.size());
+    list.members.push_back(&component);
+    ++list.attaches;
+}
+
+void World::State::unlist(Component& component) {
+    TypeList& list = typeLists_[component.typeList_];
+    Component* last = list.members.back();
+    list.members[component.typeSlot_] = last;
+    last->typeSlot_ = component.typeSlot_;
+    list.members.pop_back();
+}
+
+// A list is judged by a member the first time it has one: its members all share one dynamic type.
+void World::State::learnMatches(TypeMatches& matches, IsA isA) {
+    if (matches.world != serial_) matches = {serial_, {}};
+    matches.decided.resize(typeLists_.size(), kUndecided);
+    for (std::size_t i = 0; i < typeLists_.size(); ++i)
+        if (matches.decided[i] == kUndecided && !typeLists_[i].members.empty())
+            matches.decided[i] = isA(typeLists_[i].members.front()) ? kMatches : kDoesNot;
+}
+
+// As a walk of the loaded objects sees it: a removed root hides all below it, a removed object itself.
+bool World::State::visible(const Component& component, bool includeInactive) const {
+    const GameObject& object = component.gameObject();
+    if (component.destroyQueued_ || object.destroyQueued_) return false;
+    if (!includeInactive && !object.hierarchyActive_) return false;
+    return !object.transform().root().gameObject().destroyQueued_;
+}
+
+void World::State::numberHierarchy() {
+    if (hierarchyNumbered_ == hierarchyChanges_) return;
+    hierarchyNumbered_ = hierarchyChanges_;
+    std::size_t next = 0;
+    for (GameObject* root : roots_)
+        root->visitHierarchy(true, [&](const GameObject& object) {
+            const_cast<GameObject&>(object).hierarchyOrder_ = next++;
+            return true;
+        });
+}
+
+std::vector<Component*> World::State::componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly) {
+    learnMatches(matches, isA);
+    candidates_.clear();
+    for (std::size_t i = 0; i < typeLists_.size(); ++i) {
+        if (matches.decided[i] != kMatches) continue;
+        for (Component* component : typeLists_[i].members)
+            if (visible(*component, includeInactive)) candidates_.push_back(component);
+    }
+    if (candidates_.size() > 1) {
+        numberHierarchy();
+        const auto placeOf = [](const Component* component) {
+            const GameObject& object = component->gameObject();
+            const auto& list = object.components_;
+            const auto at = std::find_if(list.begin(), list.end(), [&](const auto& each) { return each.get() == component; });
+            return std::pair(object.hierarchyOrder_, at - list.begin());
+        };
+        const auto before = [&](const Component* a, const Component* b) { return placeOf(a) < placeOf(b); };
+        if (firstOnly) std::iter_swap(candidates_.begin(), std::min_element(candidates_.begin(), candidates_.end(), before));
+        else std::sort(candidates_.begin(), candidates_.end(), before);
+    }
+    if (firstOnly && !candidates_.empty()) candidates_.resize(1);
+    return candidates_;
+}
+
+std::uint64_t World::State::attachesMatching(TypeMatches& matches, IsA isA) {
+    learnMatches(matches, isA);
+    std::uint64_t attaches = 0;
+    for (std::size_t i = 0; i < typeLists_.size(); ++i)
+        if (matches.decided[i] == kMatches) attaches += typeLists_[i].attaches;
+    return attaches;
 }
 
 // Both go last first: removing from the end of the root list is cheap.
@@ -45,6 +135,7 @@ void World::State::destroyAllObjects() {
 
 void World::State::componentAttached(Component& component) {
     ++componentAttachCount_;
+    list(component);
     if (!component.gameObject().activeInHierarchy()) return; // created on first activation
     if (openBatches_ > 0) {
         batchQueue_.emplace_back(component);
@@ -121,6 +212,7 @@ void World::State::destroyNow(Component& component) {
     if (found == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*found);
     list.erase(found);
+    unlist(component);
     owned.reset();
 }
 
@@ -164,7 +256,10 @@ void World::State::destroyNow(GameObject& object) {
     object.transform().removeFromParent();
     object.markDead();
     // Components die before the object so their destructors can still reach it.
-    while (!object.components_.empty()) object.components_.pop_back();
+    while (!object.components_.empty()) {
+        unlist(*object.components_.back());
+        object.components_.pop_back();
+    }
     owned_.erase(&object);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     void openActivationBatch() { ++openBatches_; }
     void closeActivationBatch();
 
+    // Components by dynamic type, and the order of a walk of the loaded objects.
+    std::vector<Component*> componentsMatching(TypeMatches& matches, IsA isA, bool includeInactive, bool firstOnly);
+    std::uint64_t attachesMatching(TypeMatches& matches, IsA isA);
+    void hierarchyChanged() { ++hierarchyChanges_; }
+    std::uint64_t hierarchyChangeCount() const { return hierarchyChanges_; }
+
     void runPhysicsSteps();
     template <class F> void forEachSystem(F&& call);
 
@@ -51,6 +58,17 @@ public:
     World* previousWorld = nullptr; // current again once this one ends
 
 private:
+    // Every component of one dynamic type, unordered, and how many were ever attached.
+    struct TypeList {
+        std::vector<Component*> members;
+        std::uint64_t attaches = 0;
+    };
+    void list(Component& component);
+    void unlist(Component& component);
+    void learnMatches(TypeMatches& matches, IsA isA);
+    bool visible(const Component& component, bool includeInactive) const;
+    void numberHierarchy();
+
     void flushActivationBatch();
     void callOnDestroy(Component& component);
 
@@ -60,6 +78,12 @@ private:
     std::vector<Ref<Component>> batchQueue_;
     int openBatches_ = 0;
     std::uint64_t componentAttachCount_ = 0;
+    const std::uint64_t serial_; // tells worlds apart where one is made where another was
+    std::vector<TypeList> typeLists_;
+    std::unordered_map<std::type_index, std::uint32_t> typeListOf_;
+    std::uint64_t hierarchyChanges_ = 1; // roots or children added, removed or reordered
+    std::uint64_t hierarchyNumbered_ = 0;
+    std::vector<Component*> candidates_;
 };
 
 // By index: a system may install another from inside its own call.

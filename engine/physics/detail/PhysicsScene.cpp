@@ -27,7 +27,9 @@ ObjectState* stateOf(const btBroadphaseProxy* proxy) {
 
 namespace {
 
-constexpr btScalar kStaticBoundsRoom = 0.25f;
+// A monster's limb swings its colliders by more than a quarter unit within a few steps; with a unit
+// of room, about one refit in fifty reinserts a leaf (one in ten with a quarter).
+constexpr btScalar kStaticBoundsRoom = 1.0f;
 
 // Every pair the broadphase finds goes through the scene's rules (layers, static-static, same body).
 struct PairFilter final : btOverlapFilterCallback {
@@ -526,17 +528,22 @@ void PhysicsScene::refitStaticBounds(btCollisionObject& object) {
     btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
     const bool fixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
     // The tree keeps the bounds with room to spare, so a slow swing rarely has to reinsert them.
-    broadphase_->m_sets[fixed ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET].update(proxy->leaf, bounds, kStaticBoundsRoom);
+    const bool leafMoved =
+        broadphase_->m_sets[fixed ? btDbvtBroadphase::FIXED_SET : btDbvtBroadphase::DYNAMIC_SET].update(proxy->leaf, bounds, kStaticBoundsRoom);
     proxy->m_aabbMin = low;
     proxy->m_aabbMax = high;
-    broadphase_->m_needcleanup = true; // pairs it has left are dropped
+    // Pairs it has left are dropped; as in Bullet's own update, only once its leaf moved.
+    if (leafMoved) broadphase_->m_needcleanup = true;
 }
 
 void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {
-    const btTransform transform = toBullet(pose);
-    object.object->setWorldTransform(transform);
+    // Written in place: a transform built aside and copied over stalls on reading back what was just
+    // stored a float at a time, and this runs for every collider a limb carries, every step.
+    btTransform& placed = object.object->getWorldTransform();
+    placed.setRotation(toBullet(pose.rotation));
+    placed.setOrigin(toBullet(pose.position));
     // A teleport must not read as motion (kinematic velocity, continuous collision).
-    if (teleport) object.object->setInterpolationWorldTransform(transform);
+    if (teleport) object.object->setInterpolationWorldTransform(placed);
     if (object.inWorld && !object.body) refitStaticBounds(*object.object);
     else if (object.inWorld && !(aabbsFollowStep_ && object.object->isActive())) world_->updateSingleAabb(object.object);
     object.moved = true;

@@ -128,7 +128,7 @@ private:
     void pollLayersAndMeshes();
     void colliderMoved(ColliderState& state);
     void bodyMoved(BodyState& body);
-    void placeStandalone(ColliderState& state);
+    Pose placeStandalone(ColliderState& state); // the pose it placed it at
     bool jumped(const ObjectState& object, const Pose& to) const;
     void restartSweep(ObjectState& object);
     void applyPendingMoves();
@@ -174,6 +174,8 @@ private:
     std::vector<ObjectState*> awaitingSweepStart_; // in the world, not yet through a step
     std::array<LayerMask, Layers::kCount> collisionMasks_{};
     std::uint64_t layersSeen_ = ~0ull;
+    std::uint64_t layerChangesSeen_ = ~0ull; // GameObject::layerChangeCount at the last poll
+    std::uint64_t meshChangesSeen_ = ~0ull;  // Mesh::changesAnywhere at the last poll
     float stepSeconds_ = 0.02f;
     float alpha_ = 1.0f;
     float teleportDistance_ = 50.0f;

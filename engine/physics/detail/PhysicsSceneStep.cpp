@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/geometry/MeshFilter.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -76,9 +77,16 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
 }
 
 void PhysicsScene::pollLayersAndMeshes() {
-    // Layers have no change signal of their own; one read per collider per step is cheap.
+    // Each collider's layer is read only in a step after some object's layer changed, and each mesh
+    // collider's mesh after some mesh changed (a collider built since took both then).
+    const bool layersMoved = GameObject::layerChangeCount() != layerChangesSeen_;
+    const bool meshesMoved = Mesh::changesAnywhere() != meshChangesSeen_;
+    if (!layersMoved && !meshesMoved) return;
+    layerChangesSeen_ = GameObject::layerChangeCount();
+    meshChangesSeen_ = Mesh::changesAnywhere();
     for (std::size_t slot = 0; slot < watches_.size(); ++slot) {
         const Watch& watch = watches_[slot];
+        if (!layersMoved && !watch.mesh) continue;
         const int layer = watch.object->layer();
         if (layer == watch.layer && !watch.mesh) continue;
         ColliderState& state = *colliders_[slot];
@@ -92,7 +100,7 @@ void PhysicsScene::pollLayersAndMeshes() {
                 refilter(state.body->own);
             }
         }
-        if (state.isMesh && meshChanged(state)) markDirty(state);
+        if (meshesMoved && state.isMesh && meshChanged(state)) markDirty(state);
     }
 }
 
@@ -123,8 +131,8 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
         return;
     }
     if (state.standalone) {
-        placeStandalone(state);
-        if (jumped(state.own, bulletPose(state.own))) restartSweep(state.own);
+        // (Bullet keeps the position as given: the placed pose tells a jump without reading it back.)
+        if (jumped(state.own, placeStandalone(state))) restartSweep(state.own);
         return;
     }
     if (!state.body) return;
@@ -134,8 +142,10 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
     markShapeDirty(*state.body);
 }
 
-void PhysicsScene::placeStandalone(ColliderState& state) {
-    setBulletPose(state.own, standalonePose(state), false);
+Pose PhysicsScene::placeStandalone(ColliderState& state) {
+    const Pose placed = standalonePose(state);
+    setBulletPose(state.own, placed, false);
+    return placed;
 }
 
 bool PhysicsScene::jumped(const ObjectState& object, const Pose& to) const {

@@ -3,6 +3,7 @@
 #include "LevelEnd/Monster/Chunk.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/fracture/Fragment.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/geometry/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,11 +33,26 @@ void ChunkBatcher::onLateUpdate() {
     if (!Unchanged()) Refresh();
 }
 
+ChunkBatcher::Stamp ChunkBatcher::StampNow() const {
+    return {engine::componentAttachesOfType<Chunk>(world()), world().hierarchyChangeCount(),
+            engine::GameObject::activationChangeCount(), engine::Mesh::changesAnywhere(),
+            engine::Fragment::activationCount()};
+}
+
 // Walking a large monster's chunks and their batches every frame costs about a millisecond; this
 // look at what could have changed (a hit's remesh, a break-away, a limb gathering chunks, a removal,
-// a new chunk: new components anywhere) costs a few microseconds.
-bool ChunkBatcher::Unchanged() const {
-    if (!settled_ || world().componentAttachCount() != seenAttachCount_) return false;
+// a new chunk anywhere, a chunk that was not drawn getting its mesh and renderer) costs a few
+// microseconds, and nothing while no counter of the stamp moved: a chunk breaks away when its fragment
+// is activated, and is removed, moved between parents, switched off or remeshed only through calls
+// that move one.
+bool ChunkBatcher::Unchanged() {
+    if (!settled_) return false;
+    const Stamp now = StampNow();
+    if (now.chunkAttaches != seenStamp_.chunkAttaches) return false;
+    for (const engine::Ref<Chunk>& ref : undrawn_)
+        if (const Chunk* chunk = ref.get(); chunk && chunk->mesh() && chunk->gameObject().getComponent<engine::MeshRenderer>())
+            return false;
+    if (now == seenStamp_) return true;
     for (const Seen& seen : seen_) {
         const Chunk* chunk = seen.chunk.get();
         if (!chunk || !chunk->gameObject().activeInHierarchy() || chunk->activated != seen.activated ||
@@ -44,6 +60,7 @@ bool ChunkBatcher::Unchanged() const {
             chunk->mesh()->version() != seen.version)
             return false;
     }
+    seenStamp_ = now;
     return true;
 }
 
@@ -70,10 +87,14 @@ void ChunkBatcher::Refresh() {
     }
     const float cell = cellSize > 0 ? cellSize : 16.0f;
     seen_.clear();
-    seenAttachCount_ = world().componentAttachCount();
+    undrawn_.clear();
+    seenStamp_ = StampNow();
     for (Chunk* chunk : gameObject().getComponentsInChildren<Chunk>()) {
         auto* renderer = chunk->gameObject().getComponent<engine::MeshRenderer>();
-        if (!renderer || !chunk->mesh()) continue;
+        if (!renderer || !chunk->mesh()) {
+            undrawn_.emplace_back(chunk);
+            continue;
+        }
         seen_.push_back({engine::Ref<Chunk>(chunk), parentId(*chunk), chunk->mesh()->uid(), chunk->mesh()->version(),
                          chunk->activated});
         if (chunk->activated) {
@@ -136,6 +157,7 @@ void ChunkBatcher::onDestroy() {
         if (batch.object) engine::destroy(*batch.object);
     batches_.clear();
     seen_.clear();
+    undrawn_.clear();
     settled_ = false;
 }
 

@@ -64,13 +64,21 @@ private:
         bool activated;
     };
 
-    bool Unchanged() const;
+    // Counters that move on anything that could change what the last regroup saw of its chunks, but
+    // the chunks' own flags: while they stand still, no chunk needs a look.
+    struct Stamp {
+        std::uint64_t chunkAttaches, hierarchy, activations, meshes, fragments;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp StampNow() const;
+    bool Unchanged();
     Batch& batchFor(const Key& key, engine::Transform& parent);
     void Rebuild(Batch& batch);
     static void Show(Batch& batch, bool combined);
 
     std::map<Key, Batch> batches_;
     std::vector<Seen> seen_;
-    std::uint64_t seenAttachCount_ = 0;
+    std::vector<engine::Ref<Chunk>> undrawn_; // without a mesh or a renderer when last seen
+    Stamp seenStamp_{};
     bool settled_ = false; // every batch was current after the last regroup
 };

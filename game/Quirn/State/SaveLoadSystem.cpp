@@ -9,11 +9,14 @@
 #include "VoxelData/MonsterDocumentReader.h"
 #include "VoxelData/MonsterDocumentWriter.h"
 #include "engine/core/Log.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -35,6 +38,7 @@ void keepAside(const std::string& path, const std::string& problem) {
 
 // Reads one save file; corrupt files are logged and kept aside, another root class is silently nothing.
 std::optional<SaveFileContent> readSaveFile(const std::string& path) {
+    engine::BackgroundWriter::instance().flush(); // a save still on its way is read back as written
     if (!engine::FileSystem::exists(path)) {
         engine::log::warn("Save file not found in {}", path);
         return std::nullopt;
@@ -58,11 +62,12 @@ std::optional<SaveFileContent> readSaveFile(const std::string& path) {
 }
 
 // Which save files failed last time: a failure is logged when it starts, not at every save point
-// after it, and the recovery is logged too.
+// after it, and the recovery is logged too. Told by whichever thread writes the saves (one at a time);
+// never destroyed, since the writer may still report while the program ends.
 class SaveFailures {
 public:
     static SaveFailures& instance() {
-        static SaveFailures failures;
+        static SaveFailures& failures = *new SaveFailures;
         return failures;
     }
     void failed(const std::string& path, std::string_view what, std::string_view reason) {
@@ -81,16 +86,15 @@ private:
     std::set<std::string> failing_;
 };
 
-// Writes what `bytes` makes in place of `path`; never throws, so every save point can go on.
-template <class MakeBytes> bool saveSafely(const std::filesystem::path& path, std::string_view what, MakeBytes bytes) {
-    try {
-        engine::FileSystem::replaceAtomically(path, bytes());
-        SaveFailures::instance().saved(path.string(), what);
-        return true;
-    } catch (const std::exception& failure) {
-        SaveFailures::instance().failed(path.string(), what, failure.what());
-        return false;
-    }
+// Writes what `bytes` makes in place of `path`, off the frame once the app runs the background writer
+// (`bytes` then runs there, so it owns a snapshot of what it saves); never throws, so every save point
+// can go on.
+bool saveSafely(const std::filesystem::path& path, std::string_view what, std::function<std::string()> bytes) {
+    return engine::BackgroundWriter::instance().write(
+        path, std::move(bytes), [name = path.string(), what = std::string(what)](const std::string* failure) {
+            if (failure) SaveFailures::instance().failed(name, what, *failure);
+            else SaveFailures::instance().saved(name, what);
+        });
 }
 
 bool isPlainNameByte(char c) {
@@ -128,7 +132,9 @@ std::string SaveLoadSystem::MonsterPath(const std::string& monsterName, VoxelFil
 bool SaveLoadSystem::SaveMonster(const std::string& monsterName, std::vector<std::vector<VoxelData>> voxelData,
                                  VoxelFileKind kind) {
     const std::filesystem::path path = MonsterPath(monsterName, kind);
-    return saveSafely(path, kind == VoxelFileKind::Shield ? "the shield file" : "the monster file", [&] {
+    auto lists = std::make_shared<std::vector<std::vector<VoxelData>>>(std::move(voxelData));
+    return saveSafely(path, kind == VoxelFileKind::Shield ? "the shield file" : "the monster file", [path, kind, lists] {
+        std::vector<std::vector<VoxelData>>& voxelData = *lists;
         std::vector<MonsterDataVoxel> chunks;
         chunks.reserve(voxelData.size());
         for (std::vector<VoxelData>& list : voxelData) chunks.emplace_back(std::move(list));
@@ -140,6 +146,7 @@ bool SaveLoadSystem::SaveMonster(const std::string& monsterName, std::vector<std
 
 std::optional<MonsterData> SaveLoadSystem::LoadMonster(const std::string& monsterName, VoxelFileKind kind) {
     const std::string path = MonsterPath(monsterName, kind);
+    engine::BackgroundWriter::instance().flush();
     if (!engine::FileSystem::exists(path)) {
         engine::log::warn("Save file not found in {}", path);
         return std::nullopt;
@@ -163,6 +170,7 @@ std::optional<MonsterData> SaveLoadSystem::LoadMonster(const std::string& monste
 
 void SaveLoadSystem::DeleteMonster(const std::string& monsterName, VoxelFileKind kind) {
     const std::string path = MonsterPath(monsterName, kind);
+    engine::BackgroundWriter::instance().flush(); // a save on its way would bring the file back
     if (engine::FileSystem::exists(path)) engine::FileSystem::remove(path);
 }
 
@@ -190,8 +198,7 @@ PlayerData SaveLoadSystem::MakePlayerData(const GameManager& manager) {
 }
 
 bool SaveLoadSystem::SavePlayer(const GameManager& manager) {
-    return saveSafely(PlayerPath(), "the player file", [&] {
-        PlayerData data = MakePlayerData(manager);
+    return saveSafely(PlayerPath(), "the player file", [data = MakePlayerData(manager)]() mutable {
         try {
             return SaveFileWriter::writePlayer(data);
         } catch (const SaveFileError&) {
@@ -212,7 +219,7 @@ std::optional<PlayerData> SaveLoadSystem::LoadPlayer() {
 }
 
 bool SaveLoadSystem::SaveGrid(const std::vector<std::pair<int32_t, int32_t>>& grid) {
-    return saveSafely(GridPath(), "the grid file", [&] { return SaveFileWriter::writeGrid(GridData(grid)); });
+    return saveSafely(GridPath(), "the grid file", [data = GridData(grid)] { return SaveFileWriter::writeGrid(data); });
 }
 
 std::optional<GridData> SaveLoadSystem::LoadGrid() {
