@@ -73,6 +73,12 @@ protected:
             for (const char* name : names)
                 if (object.name() == name) found.emplace_back(name, engine::testing::uiRect(object, kHeight));
         }
+        // The boat's money tag is a plate in the world, not on the canvas, yet the screen's pieces must
+        // keep off it as much as off each other.
+        const engine::GameObject* tag = engine::GameObject::find("PriceTag");
+        engine::Transform* plate = tag ? tag->transform().find("Plate") : nullptr;
+        EXPECT_TRUE(plate) << "the boat's money tag is shown";
+        if (plate) found.emplace_back("PriceTag", engine::testing::worldRect(*plate->gameObject().getComponent<engine::Renderer>(), kHeight));
         return found;
     }
     // Where the boat's hull (its model's "Engine" part, oars and flag aside) stands on the screen.
