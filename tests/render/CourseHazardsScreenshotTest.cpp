@@ -11,6 +11,7 @@
 #include "Project/Course/RunnerEnemyShooter.h"
 #include "Quirn/State/GameManager.h"
 #include "Runner/Boat/PlayerController.h"
+#include "Runner/Camera/ForegroundFade.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Template.h"
@@ -18,7 +19,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FogOfWar.h"
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,33 @@ protected:
         EXPECT_LT(distanceToFog(withFog) + 0.15f, distanceToFog(withoutFog)) << "the banks are fog-coloured";
     }
 
+    // The gates the boat is sailing through stand between the camera and the boat: the frame is the same
+    // with them taken away, so none of their posts or boards fills the foreground.
+    void expectNothingDrawnOfPiecesAtTheBoat() {
+        const float boatZ = boat().transform().position().z;
+        const float cameraZ = engine::Camera::main()->transform().position().z;
+        std::vector<engine::GameObject*> atTheBoat;
+        for (ForegroundFade* piece : engine::findObjectsOfType<ForegroundFade>()) {
+            const float z = piece->transform().position().z;
+            if (z > cameraZ && z < boatZ + 1.5f) atTheBoat.push_back(&piece->gameObject());
+        }
+        ASSERT_FALSE(atTheBoat.empty()) << "the boat is in a gate";
+        const engine::Bitmap with = frame();
+        for (engine::GameObject* piece : atTheBoat) piece->setActive(false);
+        const engine::Bitmap without = render().renderToImage(1).value_or(engine::Bitmap{});
+        for (engine::GameObject* piece : atTheBoat) piece->setActive(true);
+        ASSERT_FALSE(without.empty());
+        int changed = 0;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(with.at(x, y)[c] - without.at(x, y)[c]) > 24) {
+                        ++changed;
+                        break;
+                    }
+        EXPECT_LT(changed, with.width * with.height / 200) << "of the gates at the boat";
+    }
+
     std::shared_ptr<MonsterScriptableObject> monsters;
     engine::TouchFeed feed;
 };
@@ -141,6 +171,7 @@ TEST_F(CourseHazardsScreenshot, TheForkSeenFromTheBoat) {
     ASSERT_NE(rock, nullptr);
     EXPECT_TRUE(onScreen(rock->transform().position() + glm::vec3(0, 1, 0)));
     shoot("hazard_fork");
+    expectNothingDrawnOfPiecesAtTheBoat();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "Runner/Camera/CameraManager.h"
 
 #include "Runner/Boat/InputManager.h"
+#include "Runner/Camera/ForegroundFade.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/ActiveList.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
@@ -105,12 +107,18 @@ void CameraManager::KeepTheForegroundClear() {
     const PlayerController* player = PlayerController::Instance();
     if (!lens) return;
     if (_baseNearClip < 0.0f) _baseNearClip = lens->nearClipPlane;
+    const auto pieces = engine::ActiveList<ForegroundFade>::refsInWorld(world());
     if (!player || monsterKill) {
         lens->nearClipPlane = _baseNearClip;
+        for (const auto& piece : pieces)
+            if (piece) piece->Restore();
         return;
     }
-    const float toBoat = glm::length(player->GetPlayerTop() - m_Transform->position());
+    const glm::vec3 boat = player->GetPlayerTop();
+    const float toBoat = glm::length(boat - m_Transform->position());
     lens->nearClipPlane = std::max(_baseNearClip, toBoat * m_NearClipShare);
+    for (const auto& piece : pieces)
+        if (piece) piece->Follow(*m_Transform, boat, engine::Time::deltaTime());
 }
 
 void CameraManager::SetCameraPositionAndOrientation(bool smoothCameraFollow) {

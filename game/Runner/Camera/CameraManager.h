@@ -14,8 +14,8 @@ public:
     static inline engine::Ref<CameraManager> s_Instance;
     float defaultFOV = 60.0f;
     float startFOV = 60.0f;
-    // Nothing nearer than this share of the way to the boat is drawn, so gate posts and blocks the
-    // camera sails through never fill the foreground.
+    // Nothing nearer than this share of the way to the boat is drawn; the pieces the boat sails through
+    // (`ForegroundFade`) go as soon as they are between the camera and the boat.
     float m_NearClipShare = 0.6f;
 
     static void describe(engine::Fields<CameraManager>& fields);
