@@ -6,6 +6,7 @@
 #include "support/GameHolder.h"
 
 #include "BoatScriptable/MonsterScriptableObject.h"
+#include "LevelEnd/Monster/Monster.h"
 #include "Project/Course/Mud.h"
 #include "Project/Course/RunnerEnemyProjectile.h"
 #include "Project/Course/RunnerEnemyShooter.h"
@@ -18,7 +19,9 @@
 #include "engine/input/TouchFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FogOfWar.h"
+#include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -81,11 +84,11 @@ protected:
         ASSERT_NE(fog, nullptr);
         EXPECT_FLOAT_EQ(fog->color().r, want.r);
         EXPECT_FLOAT_EQ(fog->color().b, want.b);
-        // A bank in the upper left: drawn with the sheet it is nearer the fog colour than without.
+        // A bank on the left just under the horizon: drawn with the sheet it is nearer the fog colour than without.
         auto distanceToFog = [&](const engine::Bitmap& shot) {
             float sum = 0;
             int count = 0;
-            for (int y = 200; y < 330; y += 4)
+            for (int y = 340; y < 470; y += 4)
                 for (int x = 0; x < 60; x += 4, ++count) {
                     const std::uint8_t* bank = shot.at(x, y);
                     sum += std::abs(bank[0] / 255.0f - want.r) + std::abs(bank[1] / 255.0f - want.g) +
@@ -125,6 +128,28 @@ protected:
                         break;
                     }
         EXPECT_LT(changed, with.width * with.height / 200) << "of the gates at the boat";
+    }
+
+    // The monster far ahead and its bar stand under the level pill and the boats' progress bar.
+    void expectTheMonsterBelowTheTopHud() {
+        engine::UiSystem::current()->layout();
+        float hudBottom = 0;
+        for (const char* name : {"LevelPill", "MoneyPill", "PriceBar"}) {
+            const engine::GameObject* part = engine::GameObject::find(name);
+            ASSERT_NE(part, nullptr) << name;
+            hudBottom = std::max(hudBottom, engine::testing::uiRect(*part, 960).y1);
+        }
+        const Monster* monster = engine::findObjectOfType<Monster>();
+        ASSERT_NE(monster, nullptr);
+        std::vector<const engine::Renderer*> parts;
+        for (const engine::Renderer* part : monster->gameObject().getComponentsInChildren<engine::Renderer>()) parts.push_back(part);
+        if (monster->healthBar)
+            for (const engine::Renderer* part : monster->healthBar->getComponentsInChildren<engine::Renderer>()) parts.push_back(part);
+        float top = 960;
+        for (const engine::Renderer* part : parts)
+            if (part->enabled() && onScreen(part->worldBounds().center)) top = std::min(top, engine::testing::worldRect(*part, 960).y0);
+        ASSERT_LT(top, 960) << "the monster is in sight";
+        EXPECT_GT(top, hudBottom) << "the monster's top against the HUD's bottom";
     }
 
     std::shared_ptr<MonsterScriptableObject> monsters;
@@ -172,6 +197,7 @@ TEST_F(CourseHazardsScreenshot, TheForkSeenFromTheBoat) {
     EXPECT_TRUE(onScreen(rock->transform().position() + glm::vec3(0, 1, 0)));
     shoot("hazard_fork");
     expectNothingDrawnOfPiecesAtTheBoat();
+    expectTheMonsterBelowTheTopHud();
 }
 
 } // namespace

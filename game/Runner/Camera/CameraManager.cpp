@@ -20,6 +20,7 @@ void CameraManager::describe(engine::Fields<CameraManager>& fields) {
     fields.field("defaultFOV", &CameraManager::defaultFOV);
     fields.field("startFOV", &CameraManager::startFOV);
     fields.field("m_NearClipShare", &CameraManager::m_NearClipShare, engine::Range{0, 0.95});
+    fields.field("m_RunLookAtRise", &CameraManager::m_RunLookAtRise);
     fields.base<CameraRigSettings>();
     fields.method("SetFOV", &CameraManager::SetFOV);
     fields.method("SetOffsetLevelEnd", &CameraManager::SetOffsetLevelEnd);
@@ -54,6 +55,7 @@ void CameraManager::SetFOV() {
         engine::log::warn("CameraManager: no main camera to widen at the start of the run");
     }
     m_LookAtOffset.z = 0.0f;
+    TweenLookAtOffset(m_LookAtOffset + glm::vec3(0, m_RunLookAtRise, 0), 1.0f);
 }
 
 void CameraManager::SetOffset(const BoatsScriptableObject::Boat& boat) {

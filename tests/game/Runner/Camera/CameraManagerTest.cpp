@@ -110,9 +110,10 @@ TEST_F(RunnerCamera, SmoothedModeLagsSidewaysButNeverAlongTheCourse) {
     EXPECT_NEAR(cameraPosition().y, 6, 1e-3f); // boat top (y 0) + offset
 }
 
-TEST_F(RunnerCamera, TheRunStartWidensTheViewAndDropsTheLookAhead) {
+TEST_F(RunnerCamera, TheRunStartWidensTheViewDropsTheLookAheadAndRaisesTheAim) {
     stillBoat({0, 0, 0});
     CameraManager& manager = addCamera(CameraAnglePreset::Behind, false);
+    manager.m_RunLookAtRise = 2.5f;
     frames(1);
     engine::GameObject::create("Input").addComponent<InputManager>().StartGame();
     EXPECT_FLOAT_EQ(manager.m_LookAtOffset.z, 0.0f);
@@ -121,6 +122,7 @@ TEST_F(RunnerCamera, TheRunStartWidensTheViewAndDropsTheLookAhead) {
     EXPECT_LT(camera->fieldOfView, 58.0f);
     seconds(1.1);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 58.0f);
+    EXPECT_FLOAT_EQ(manager.m_LookAtOffset.y, 2.5f);
 }
 
 TEST_F(RunnerCamera, OffsetTweensReachTheBoatValueAndTheFinishValue) {
