@@ -7,6 +7,7 @@
 
 #include "BoatScriptable/MonsterScriptableObject.h"
 #include "LevelEnd/Monster/Monster.h"
+#include "Project/Gates/Gate.h"
 #include "Project/Course/Mud.h"
 #include "Project/Course/RunnerEnemyProjectile.h"
 #include "Project/Course/RunnerEnemyShooter.h"
@@ -103,6 +104,26 @@ protected:
         EXPECT_LT(distanceToFog(withFog) + 0.15f, distanceToFog(withoutFog)) << "the banks are fog-coloured";
     }
 
+    // Each gate's value within `reach` of the camera, fog and all, against its board: 4.5:1 at least.
+    void expectGateValuesReadable(float reach) {
+        const glm::vec3 eye = engine::Camera::main()->transform().position();
+        const engine::Bitmap with = frame(2);
+        int measured = 0;
+        for (Gate* gate : engine::findObjectsOfType<Gate>()) {
+            engine::TextMesh3D* value = gate->text.get();
+            if (!value || !value->enabled() || glm::distance(value->transform().position(), eye) > reach) continue;
+            value->setEnabled(false);
+            const engine::Bitmap without = render().renderToImage(2).value_or(engine::Bitmap{});
+            value->setEnabled(true);
+            engine::testing::LabelContrast row{"hazard_fork", value->text};
+            if (without.empty() || !engine::testing::measureContrast(with, without, row)) continue;
+            ++measured;
+            EXPECT_GE(row.ratio, 4.5f) << "the gate value " << value->text << " at "
+                                       << glm::distance(value->transform().position(), eye) << " m";
+        }
+        EXPECT_GE(measured, 2) << "gate values in sight";
+    }
+
     // The gates the boat is sailing through stand between the camera and the boat: the frame is the same
     // with them taken away, so none of their posts or boards fills the foreground.
     void expectNothingDrawnOfPiecesAtTheBoat() {
@@ -196,6 +217,7 @@ TEST_F(CourseHazardsScreenshot, TheForkSeenFromTheBoat) {
     ASSERT_NE(rock, nullptr);
     EXPECT_TRUE(onScreen(rock->transform().position() + glm::vec3(0, 1, 0)));
     shoot("hazard_fork");
+    expectGateValuesReadable(80.0f);
     expectNothingDrawnOfPiecesAtTheBoat();
     expectTheMonsterBelowTheTopHud();
 }
