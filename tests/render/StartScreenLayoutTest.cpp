@@ -11,6 +11,7 @@
 #include "Runner/Boat/InputManager.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/LocalPublishingSdk.h"
 #include "engine/storage/SettingsStore.h"
@@ -19,6 +20,7 @@
 #include "meta/MonsterProgress/MonsterProgression.h"
 #include "meta/Ranks/RankManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -73,7 +75,32 @@ protected:
             for (const char* name : names)
                 if (object.name() == name) found.emplace_back(name, engine::testing::uiRect(object, kHeight));
         }
+        // The boat's money tag is a plate in the world, not on the canvas, yet the screen's pieces must
+        // keep off it as much as off each other.
+        const engine::GameObject* tag = engine::GameObject::find("PriceTag");
+        engine::Transform* plate = tag ? tag->transform().find("Plate") : nullptr;
+        EXPECT_TRUE(plate) << "the boat's money tag is shown";
+        if (plate) found.emplace_back("PriceTag", engine::testing::worldRect(*plate->gameObject().getComponent<engine::Renderer>(), kHeight));
         return found;
+    }
+    // Where an object and its children (renderers and UI rectangles) fall on the screen seen by `lens`.
+    static ScreenRect seenBy(const engine::Camera& lens, const engine::GameObject& object) {
+        ScreenRect rect{1e9f, 1e9f, -1e9f, -1e9f};
+        auto take = [&](const glm::vec3& world) {
+            const glm::vec3 at = lens.worldToScreenPoint(world);
+            rect = {std::min(rect.x0, at.x), std::min(rect.y0, kHeight - at.y), std::max(rect.x1, at.x),
+                    std::max(rect.y1, kHeight - at.y)};
+        };
+        for (const engine::Renderer* part : object.getComponentsInChildren<engine::Renderer>()) {
+            const engine::Bounds b = part->worldBounds();
+            for (int i = 0; i < 8; ++i) take(b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1));
+        }
+        for (const engine::RectTransform* part : object.getComponentsInChildren<engine::RectTransform>()) {
+            glm::vec3 corners[4];
+            part->worldCorners(corners);
+            for (const glm::vec3& corner : corners) take(corner);
+        }
+        return rect;
     }
     // Where the boat's hull (its model's "Engine" part, oars and flag aside) stands on the screen.
     ScreenRect boat() {
@@ -124,8 +151,29 @@ TEST_F(StartScreenLayout, TheMonsterLineRevealsTheSecondMonsterAfterTheFirstFall
     loadLevel(4, 1, true);
     play(4.2); // the scroll is over and the bar has reached the new monster
     MonsterProgression* line = engine::findObjectOfType<MonsterProgression>();
-    ASSERT_TRUE(line && line->Showing());
+    ASSERT_TRUE(line && line->Showing() && line->metaCamera && line->layout);
     for (int scale : {2, 4}) keepScreenshot(frame(scale), "monster_line_" + std::to_string(kWidth * scale) + ".png");
+    // The title and every name read (names on plates of their own), none over its display, and the
+    // revealed monster stands in the middle of the screen.
+    const auto labels = engine::testing::measureShownLabels(render(), "monster line", 2, &line->gameObject());
+    engine::testing::expectLabelsReadable(labels);
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& row) { return row.label.find("MONSTERS") != std::string::npos; }))
+        << "the title is seen";
+    const engine::Camera& lens = *line->metaCamera;
+    const auto rows = line->layout->children();
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        engine::Transform* display = rows[i]->find("Base");
+        engine::Transform* name = rows[i]->find("Name");
+        ASSERT_TRUE(display && name);
+        const ScreenRect shown = seenBy(lens, display->gameObject());
+        EXPECT_FALSE(seenBy(lens, name->gameObject()).overlaps(shown, 1.0f)) << "the name lies over its display";
+        if (i == 1) {
+            EXPECT_NEAR((shown.x0 + shown.x1) / 2, kWidth / 2.0f, kWidth / 20.0f) << "the revealed monster, across";
+            EXPECT_NEAR((shown.y0 + shown.y1) / 2, kHeight / 2.0f, kHeight / 10.0f) << "and up and down";
+        }
+    }
     play(6.0);
     EXPECT_EQ(engine::findObjectOfType<MonsterProgression>(), nullptr);
 }

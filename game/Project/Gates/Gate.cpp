@@ -61,11 +61,15 @@ void Gate::RefreshDisplay() {
     if (text) text->setText(ValueText());
     if (gatePositive) gatePositive->setActive(money >= 0);
     if (gateNegative) gateNegative->setActive(money < 0);
-    SetBoardColor(money >= 0 ? engine::Color::green() : engine::Color::red());
+    SetBoardColor(money >= 0 ? kGainBoard : kLossBoard);
 }
 
 void Gate::SetBoardColor(const engine::Color& color) {
-    if (board) board->material().color = color;
+    if (!board) return;
+    // Dark enough for the white value to read, and kept out of the fog: the value fades towards the light
+    // fog with distance, and a board that faded with it would leave the value nothing to stand out from.
+    board->material().color = color;
+    board->material().fog = false;
 }
 
 void Gate::ShowSign(bool show) {

@@ -22,6 +22,9 @@ class Gate : public Quirn::Common::QuirnOnTrigger {
 public:
     static constexpr float kMoneyPerHit = 1000.0f;
     static constexpr float kObstaclePerHit = 3000.0f;
+    // The board behind a gain and a loss: dark enough for the white value to read on it.
+    static constexpr engine::Color kGainBoard{0.0f, 0.42f, 0.1f, 1.0f};
+    static constexpr engine::Color kLossBoard{0.85f, 0.08f, 0.08f, 1.0f};
 
     // A coin gate was taken.
     static inline engine::OwnedEvent<Gate> pickUpEvent;
@@ -67,6 +70,7 @@ protected:
     virtual std::string ValueText() const;
     void ShowSign(bool show);
     void SetBoardColor(const engine::Color& color);
+
     // The first other gate beside this one (a box 10 wide each way, 1 deep) becomes its twin, both ways.
     void FindTwin();
     void PunchEnteringBoat(engine::GameObject& other);

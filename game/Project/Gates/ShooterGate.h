@@ -10,7 +10,7 @@ public:
     bool fireRate = false;
     engine::Ref<engine::TextMesh3D> type;
     // The board's colour for a non-negative value: [fire rate, fire range]. A negative value shows red.
-    std::vector<engine::Color> boardColors{engine::Color::fromHex(0x2f8cff), engine::Color::fromHex(0xff8a1f)};
+    std::vector<engine::Color> boardColors{engine::Color::fromHex(0x1f5fc0), engine::Color::fromHex(0xb85a00)};
 
     void Bump(float bump) override;
     void OnEnter(engine::GameObject& other) override;

@@ -1,11 +1,13 @@
 #include "Runner/Camera/CameraManager.h"
 
 #include "Runner/Boat/InputManager.h"
+#include "Runner/Camera/ForegroundFade.h"
 #include "Runner/Boat/PlayerController.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/ActiveList.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
@@ -18,6 +20,7 @@ void CameraManager::describe(engine::Fields<CameraManager>& fields) {
     fields.field("defaultFOV", &CameraManager::defaultFOV);
     fields.field("startFOV", &CameraManager::startFOV);
     fields.field("m_NearClipShare", &CameraManager::m_NearClipShare, engine::Range{0, 0.95});
+    fields.field("m_RunLookAtRise", &CameraManager::m_RunLookAtRise);
     fields.base<CameraRigSettings>();
     fields.method("SetFOV", &CameraManager::SetFOV);
     fields.method("SetOffsetLevelEnd", &CameraManager::SetOffsetLevelEnd);
@@ -52,6 +55,7 @@ void CameraManager::SetFOV() {
         engine::log::warn("CameraManager: no main camera to widen at the start of the run");
     }
     m_LookAtOffset.z = 0.0f;
+    TweenLookAtOffset(m_LookAtOffset + glm::vec3(0, m_RunLookAtRise, 0), 1.0f);
 }
 
 void CameraManager::SetOffset(const BoatsScriptableObject::Boat& boat) {
@@ -105,12 +109,18 @@ void CameraManager::KeepTheForegroundClear() {
     const PlayerController* player = PlayerController::Instance();
     if (!lens) return;
     if (_baseNearClip < 0.0f) _baseNearClip = lens->nearClipPlane;
+    const auto pieces = engine::ActiveList<ForegroundFade>::refsInWorld(world());
     if (!player || monsterKill) {
         lens->nearClipPlane = _baseNearClip;
+        for (const auto& piece : pieces)
+            if (piece) piece->Restore();
         return;
     }
-    const float toBoat = glm::length(player->GetPlayerTop() - m_Transform->position());
+    const glm::vec3 boat = player->GetPlayerTop();
+    const float toBoat = glm::length(boat - m_Transform->position());
     lens->nearClipPlane = std::max(_baseNearClip, toBoat * m_NearClipShare);
+    for (const auto& piece : pieces)
+        if (piece) piece->Follow(*m_Transform, boat, engine::Time::deltaTime());
 }
 
 void CameraManager::SetCameraPositionAndOrientation(bool smoothCameraFollow) {

@@ -14,9 +14,12 @@ public:
     static inline engine::Ref<CameraManager> s_Instance;
     float defaultFOV = 60.0f;
     float startFOV = 60.0f;
-    // Nothing nearer than this share of the way to the boat is drawn, so gate posts and blocks the
-    // camera sails through never fill the foreground.
+    // Nothing nearer than this share of the way to the boat is drawn; the pieces the boat sails through
+    // (`ForegroundFade`) go as soon as they are between the camera and the boat.
     float m_NearClipShare = 0.6f;
+    // How much higher the camera aims once the run is under way, so the monster far ahead stands below
+    // the top of the screen's HUD; the finish takes the aim back down.
+    float m_RunLookAtRise = 0.0f;
 
     static void describe(engine::Fields<CameraManager>& fields);
 

@@ -92,13 +92,14 @@ void MonsterProgression::onStart() {
 
 void MonsterProgression::BuildRow(int index, int reached, float offset) {
     engine::GameObject& row = Place(count, *layout);
-    PutAt(row, {0.0f, kRowStep * static_cast<float>(index), 0.0f});
+    PutAt(row, {offset, kRowStep * static_cast<float>(index), 0.0f});
     if (auto* number = row.getComponentInChildren<engine::Text>(true)) number->setText(std::to_string(index + 1));
     engine::GameObject& base = Place(monsterBase, row.transform());
     engine::GameObject& monster = Place(monsters[static_cast<std::size_t>(index)], base.transform());
     engine::GameObject& name = Place(monsterName, row.transform());
+    const float nameSide = offset > 0 ? -kNameOffset : kNameOffset;
     PutAt(base, {-offset, 0.0f, 0.0f});
-    PutAt(name, {-offset, -40.0f, -90.0f});
+    PutAt(name, {nameSide - offset, 0.0f, -10.0f});
     auto* nameText = name.getComponentInChildren<engine::Text>(true);
     if (nameText) nameText->setText(monsterNames[static_cast<std::size_t>(index)]);
 

@@ -21,8 +21,11 @@ class Template;
 // itself; the run's first touch ends it at once.
 class MonsterProgression : public engine::Component {
 public:
-    static constexpr float kRowStep = 350.0f;     // canvas units between rows
-    static constexpr float kSideOffset = 175.0f;  // the zig-zag: left, right, left...
+    // The list's canvas units; the camera sees about 650 across. Each monster stands on the centre
+    // line, its number beside it in a zig-zag (right, left, right...) and its name on the other side.
+    static constexpr float kRowStep = 400.0f;     // between rows: the tallest display and its pedestal fit
+    static constexpr float kSideOffset = 211.0f;  // the number's side, clear of the display
+    static constexpr float kNameOffset = 233.0f;  // the name's plate, on the other side
     static constexpr float kBarStep = 0.072f;     // the bar per monster
     static constexpr const char* kDeathParameter = "death";
 

@@ -74,12 +74,12 @@ TEST_F(Gates, ALosingGateShotUpToZeroTurnsGreenAndCostsNothing) {
     dress(gate);
     frames(1);
     EXPECT_TRUE(gate.gateNegative->activeSelf());
-    EXPECT_EQ(gate.board->material().color, engine::Color::red());
+    EXPECT_EQ(gate.board->material().color, Gate::kLossBoard);
     for (int i = 0; i < 3; ++i) gate.Bump(1);
     EXPECT_EQ(gate.text->text, "0$");
     EXPECT_TRUE(gate.gatePositive->activeSelf());
     EXPECT_FALSE(gate.gateNegative->activeSelf());
-    EXPECT_EQ(gate.board->material().color, engine::Color::green());
+    EXPECT_EQ(gate.board->material().color, Gate::kGainBoard);
     sail(0);
     seconds(2);
     EXPECT_EQ(announced, std::vector<float>{0.0f});

@@ -1,7 +1,11 @@
 #include "game/Runner/RunnerFixture.h"
 
 #include "Runner/Camera/CameraManager.h"
+#include "Runner/Camera/ForegroundFade.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/TextMesh3D.h"
 
 namespace {
 
@@ -30,6 +34,27 @@ protected:
     }
 
     glm::vec3 cameraPosition() const { return camera->transform().position(); }
+
+    // A gate-like piece: a post (a mesh) with a board's text on it, faded by the camera.
+    struct Piece {
+        ForegroundFade* fade;
+        engine::MeshRenderer* post;
+        engine::TextMesh3D* label;
+    };
+    Piece addPiece(glm::vec3 at, float labelAlpha = 1.0f) {
+        engine::World::ActivationBatch batch(engine::World::current());
+        engine::GameObject& object = engine::GameObject::create("Gate");
+        object.transform().setPosition(at);
+        object.addComponent<engine::MeshFilter>(engine::makeBox(glm::vec3(0.3f, 1.5f, 0.3f)));
+        auto& post = object.addComponent<engine::MeshRenderer>(engine::Material::create(engine::Color::white()));
+        engine::GameObject& board = engine::GameObject::create("Value");
+        board.transform().setParent(&object.transform());
+        board.transform().setLocalPosition({0, 2, 0});
+        auto& label = board.addComponent<engine::TextMesh3D>();
+        label.text = "2K$";
+        label.color.a = labelAlpha;
+        return {&object.addComponent<ForegroundFade>(), &post, &label};
+    }
 
     engine::Camera* camera = nullptr;
 };
@@ -85,9 +110,10 @@ TEST_F(RunnerCamera, SmoothedModeLagsSidewaysButNeverAlongTheCourse) {
     EXPECT_NEAR(cameraPosition().y, 6, 1e-3f); // boat top (y 0) + offset
 }
 
-TEST_F(RunnerCamera, TheRunStartWidensTheViewAndDropsTheLookAhead) {
+TEST_F(RunnerCamera, TheRunStartWidensTheViewDropsTheLookAheadAndRaisesTheAim) {
     stillBoat({0, 0, 0});
     CameraManager& manager = addCamera(CameraAnglePreset::Behind, false);
+    manager.m_RunLookAtRise = 2.5f;
     frames(1);
     engine::GameObject::create("Input").addComponent<InputManager>().StartGame();
     EXPECT_FLOAT_EQ(manager.m_LookAtOffset.z, 0.0f);
@@ -96,6 +122,7 @@ TEST_F(RunnerCamera, TheRunStartWidensTheViewAndDropsTheLookAhead) {
     EXPECT_LT(camera->fieldOfView, 58.0f);
     seconds(1.1);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 58.0f);
+    EXPECT_FLOAT_EQ(manager.m_LookAtOffset.y, 2.5f);
 }
 
 TEST_F(RunnerCamera, OffsetTweensReachTheBoatValueAndTheFinishValue) {
@@ -123,6 +150,73 @@ TEST_F(RunnerCamera, AfterTheMonsterFallsTheCameraFramesItAndTheBoatStaysFrozen)
     boat.UnFreezeController(); // something lets go of the boat: the next frame freezes it again
     frames(1);
     EXPECT_TRUE(body->isKinematic());
+}
+
+TEST_F(RunnerCamera, PiecesBetweenTheCameraAndTheBoatFadeOutAndOnlyThose) {
+    struct Case {
+        const char* where;
+        float zFromBoat; // the camera sits 9 behind the boat
+        bool gone;
+    };
+    const Case cases[] = {
+        {"just passed by the boat", -2.0f, true},
+        {"where the boat is", 0.0f, true},
+        {"at the bow", 1.5f, true},
+        {"ahead of the boat", 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::World fresh;
+        engine::PhysicsWorld::of(fresh);
+        stillBoat({0, 0, 40});
+        addCamera(CameraAnglePreset::Behind, false);
+        const Piece piece = addPiece({1.5f, 0, 40 + c.zFromBoat});
+        frames(2);
+        if (c.gone) {
+            EXPECT_GT(piece.fade->Opacity(), 0.0f) << "fades, not pops";
+        }
+        seconds(0.3);
+        EXPECT_FLOAT_EQ(piece.fade->Opacity(), c.gone ? 0.0f : 1.0f);
+        EXPECT_EQ(piece.post->enabled(), !c.gone);
+        EXPECT_EQ(piece.label->enabled(), !c.gone);
+        if (!c.gone) {
+            EXPECT_EQ(piece.post->sharedMaterial()->blend, engine::BlendMode::Opaque);
+        }
+    }
+}
+
+TEST_F(RunnerCamera, AFadedPieceComesBackAsItWasOnceBehindTheCamera) {
+    PlayerController& boat = stillBoat({0, 0, 40});
+    addCamera(CameraAnglePreset::Behind, false);
+    const Piece piece = addPiece({0, 0, 38}, 0.8f);
+    engine::GameObject& hiddenPart = engine::GameObject::create("Shard");
+    hiddenPart.transform().setParent(&piece.fade->transform());
+    hiddenPart.addComponent<engine::MeshFilter>(engine::makeBox());
+    auto& shard = hiddenPart.addComponent<engine::MeshRenderer>(engine::Material::create(engine::Color::white()));
+    shard.setEnabled(false); // its own code keeps it out of sight
+    seconds(0.3);
+    ASSERT_FALSE(piece.post->enabled());
+    boat.transform().setPosition({0, 0, 60}); // the camera, 9 behind, has passed the piece
+    frames(1);
+    EXPECT_FLOAT_EQ(piece.fade->Opacity(), 1.0f);
+    EXPECT_TRUE(piece.post->enabled());
+    EXPECT_TRUE(piece.label->enabled());
+    EXPECT_FLOAT_EQ(piece.label->color.a, 0.8f);
+    EXPECT_FLOAT_EQ(piece.post->sharedMaterial()->color.a, 1.0f);
+    EXPECT_EQ(piece.post->sharedMaterial()->blend, engine::BlendMode::Opaque);
+    EXPECT_FALSE(shard.enabled());
+}
+
+TEST_F(RunnerCamera, TheMonsterShotBringsFadedPiecesBack) {
+    stillBoat({0, 0, 40});
+    CameraManager& manager = addCamera(CameraAnglePreset::Behind, false);
+    const Piece piece = addPiece({0, 0, 39});
+    seconds(0.3);
+    ASSERT_FALSE(piece.post->enabled());
+    manager.MonsterKill({0, 0, 400});
+    frames(1);
+    EXPECT_TRUE(piece.post->enabled());
+    EXPECT_FLOAT_EQ(piece.fade->Opacity(), 1.0f);
 }
 
 TEST_F(RunnerCamera, ASecondManagerRemovesItsObject) {
