@@ -9,9 +9,8 @@
 
 namespace {
 
-bool claimable(const engine::Button* button) {
-    return button && button->gameObject().activeInHierarchy() && button->isInteractable() &&
-           autoplay::tappable(button->gameObject());
+bool up(const engine::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->isInteractable();
 }
 
 } // namespace
@@ -25,12 +24,21 @@ engine::GameObject* MetaBot::nextTarget(bool& busy) {
     }
     RankUpUI* rank = engine::findObjectOfType<RankUpUI>();
     if (!rank || !rank->gameObject().activeInHierarchy()) return nullptr;
-    busy = true;
-    if (claimable(rank->claimButton.get())) return &rank->claimButton->gameObject();
-    if (engine::PublishingSdk::instance().isRewardedVideoAvailable() && claimable(rank->claimButtonAds.get()))
-        return &rank->claimButtonAds->gameObject();
-    if (claimable(rank->closeButton.get())) return &rank->closeButton->gameObject();
-    return nullptr; // the fill is still moving, or the screen closes by itself
+    const bool video = engine::PublishingSdk::instance().isRewardedVideoAvailable();
+    const engine::Button* choices[] = {rank->claimButton.get(), video ? rank->claimButtonAds.get() : nullptr,
+                                       rank->closeButton.get()};
+    bool covered = false;
+    for (const engine::Button* button : choices) {
+        if (!up(button)) continue;
+        if (autoplay::tappable(button->gameObject())) {
+            busy = true;
+            return &button->gameObject();
+        }
+        covered = true;
+    }
+    // A screen over the rank's (an offer at the same level start) is the other bots' to answer first.
+    busy = !covered;
+    return nullptr; // else the fill is still moving, or the screen closes by itself
 }
 
 bool MetaBot::drive(double time, engine::TouchFeed& feed) {

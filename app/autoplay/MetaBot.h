@@ -13,7 +13,8 @@ class GameObject;
 // Answers the screens at the start of a level as a player would, with its own finger: claims a rank
 // (free in the first level, by video when one can be watched, else closes the offer), waits while a
 // rank's progress fills, and waits out the line of monsters after one has fallen. GameRunner calls it
-// before the other bots each frame; while it is busy their fingers wait.
+// before the other bots each frame; while it is busy their fingers wait. A rank screen that another
+// screen covers (an offer opened at the same level start) is not busy: that screen is theirs to answer.
 class MetaBot {
 public:
     static constexpr int kFinger = 3;

@@ -9,6 +9,7 @@
 #include "app/autoplay/report/RewardRecorder.h"
 #include "app/autoplay/report/RunnerRecorder.h"
 #include "app/autoplay/report/ShopRecorder.h"
+#include "app/autoplay/report/VideoRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/FileSystem.h"
@@ -27,6 +28,7 @@ RunReport::RunReport(std::string bot) : bot_(std::move(bot)) {
     recorders_.push_back(std::make_unique<RewardRecorder>());
     recorders_.push_back(std::make_unique<RaceRecorder>());
     recorders_.push_back(std::make_unique<MetaRecorder>());
+    recorders_.push_back(std::make_unique<VideoRecorder>());
 }
 
 RunReport::~RunReport() = default;

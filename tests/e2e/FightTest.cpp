@@ -19,6 +19,7 @@
 #include "Project/Shooting/RunnerShooter.h"
 #include "app/autoplay/FightBot.h"
 #include "app/autoplay/report/FightRecorder.h"
+#include "app/autoplay/report/VideoRecorder.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/fracture/Fragment.h"
@@ -299,16 +300,33 @@ TEST_F(Fight, ACollapseOpensTheRewardAndAClaimWithAVideoPaysTheMultipliedMoneyTh
 }
 
 // The run report's fight figures, heard by a recorder that, like the report, listens from before the
-// scene loads (so it hears the monster's collapse before the sniper ends the fight on it).
+// scene loads (so it hears the monster's collapse before the sniper ends the fight on it). The video
+// recorder listens to the SDK the fixture installed, and outlives it, as the report outlives the run's.
 class FightReport : public Fight {
 protected:
-    void beginLevel() { recorder.beginLevel(level, *world); }
+    void beginLevel() {
+        videos = std::make_unique<VideoRecorder>();
+        recorder.beginLevel(level, *world);
+        videos->beginLevel(level, *world);
+    }
+    void endLevel() {
+        recorder.endLevel(false);
+        videos->endLevel(false);
+    }
     engine::JsonValue figure(std::string_view name) const {
         const engine::JsonValue* value = level.figures().find(name);
         return value ? *value : engine::JsonValue();
     }
+    // Breaks pieces off until the monster is down to its collapse.
+    static void wearDown(Monster& monster) {
+        for (engine::Fragment* fragment : engine::findObjectsOfType<engine::Fragment>()) {
+            if (monster.RemainingHealthUnits() <= Monster::kCollapseUnits) break;
+            if (!fragment->activated() && !fragment->anchored()) fragment->activate();
+        }
+    }
 
     FightRecorder recorder;
+    std::unique_ptr<VideoRecorder> videos;
     ReportLevel level;
 };
 
@@ -317,16 +335,34 @@ TEST_F(FightReport, ACollapseStaysTheEndingOfTheFightItWins) {
     beginLevel();
     Counter over(SniperController::fightOverEvent);
     Monster& monster = *engine::findObjectOfType<Monster>();
-    for (engine::Fragment* fragment : engine::findObjectsOfType<engine::Fragment>()) {
-        if (monster.RemainingHealthUnits() <= Monster::kCollapseUnits) break;
-        if (!fragment->activated() && !fragment->anchored()) fragment->activate();
-    }
+    wearDown(monster);
     ASSERT_TRUE(runUntil([&] { return over.count > 0; }, 6.0));
     EXPECT_EQ(figure("collapses"), engine::JsonValue(1));
     EXPECT_EQ(figure("ending").asString(), "collapsed") << "the fight ended won, but a collapse is the stronger ending";
     EXPECT_EQ(figure("monster").asString(), monster.gameObject().name());
     EXPECT_EQ(figure("monsterHealthEnd"), engine::JsonValue(0.0f));
     EXPECT_GT(level.column("chunksBroken").asInt(), 0);
+    EXPECT_EQ(figure("monsterHealthBeforeLastShot"), engine::JsonValue()) << "no shot brought this collapse";
+}
+
+TEST_F(FightReport, ACollapseAfterAShotRecordsTheHealthTheShotWasFiredAt) {
+    ASSERT_NO_FATAL_FAILURE(reachTheSniper());
+    beginLevel();
+    Monster& monster = *engine::findObjectOfType<Monster>();
+    FightBot bot(5);
+    // A first turn wears the monster a little; the next shot is fired at the health it then shows.
+    ASSERT_TRUE(botShoots(bot));
+    ASSERT_TRUE(runUntil([&] {
+        return sniper()->State() == SniperStates::Ready &&
+               figure("monsterHealthEnd") == engine::JsonValue(monster.HealthAmount());
+    }, 8.0));
+    const float firedAt = monster.HealthAmount();
+    Counter collapsed(Monster::monsterDestroyedEvent);
+    ASSERT_TRUE(botShoots(bot));
+    wearDown(monster); // the shot in flight brings the collapse
+    ASSERT_TRUE(runUntil([&] { return collapsed.count > 0; }, 4.0));
+    EXPECT_EQ(figure("monsterHealthBeforeLastShot"), engine::JsonValue(firedAt));
+    EXPECT_EQ(figure("monsterHealthEnd"), engine::JsonValue(0.0f));
 }
 
 TEST_F(FightReport, ASunkBoatCountsAsZeroHealthARevivedOneEndsRevivedAndNothingCountsAfterTheLevel) {
@@ -346,11 +382,14 @@ TEST_F(FightReport, ASunkBoatCountsAsZeroHealthARevivedOneEndsRevivedAndNothingC
     EXPECT_EQ(figure("revives"), engine::JsonValue(1));
     EXPECT_EQ(figure("ending").asString(), "revived");
     EXPECT_EQ(figure("boatHealthEnd"), engine::JsonValue(maxHealth / 2));
+    EXPECT_EQ(figure("videosWatched"), engine::JsonValue(1)) << "the revive's video";
 
-    recorder.endLevel(false);
+    endLevel();
     health().TakeHit(health().CurrentHealth());
+    engine::PublishingSdk::instance().showRewardedVideo("Revive_RV");
     EXPECT_EQ(figure("ending").asString(), "revived") << "the sinking came after the level";
     EXPECT_EQ(figure("boatHealthEnd"), engine::JsonValue(maxHealth / 2));
+    EXPECT_EQ(figure("videosWatched"), engine::JsonValue(1)) << "the video came after the level";
 }
 
 } // namespace

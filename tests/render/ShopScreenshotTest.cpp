@@ -185,7 +185,7 @@ TEST_F(ShopScreenshot, TiersZeroThreeAndSevenOnTheWaterGrowFromRowboatToDreadnou
         float startMoney;
     };
     float lastHeight = 0;
-    for (const Case& c : {Case{0, 24000}, Case{3, 150000}, Case{7, 800000}}) {
+    for (const Case& c : {Case{0, 24000}, Case{3, 110000}, Case{7, 800000}}) {
         SCOPED_TRACE("tier " + std::to_string(c.tier));
         engine::SettingsStore::instance().setFloat(MoneyManager::kStartMoneyKey, c.startMoney);
         loadLevel(8, 0); // no offer panel over the water in this level

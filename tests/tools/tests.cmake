@@ -19,6 +19,11 @@ add_test(NAME include_rules_in_architecture_doc
          COMMAND includecheck ${WAKEFIRE_INCLUDE_RULES} --check-doc ${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md)
 
 # The balance tool's statistics, report reading and targets; with the game, a small sweep whose aggregates
-# must equal its runs' reports (not under the sanitizers: the tool is what is tested, not the game).
+# must equal its runs' reports (in the release build only: the tool is what is tested, not the game, and
+# the sanitizers' game is too slow for a sweep).
 add_test(NAME balance_tool COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/balance/test_balance.py)
-set_tests_properties(balance_tool PROPERTIES ENVIRONMENT "WAKEFIRE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 300)
+set(BALANCE_TOOL_ENVIRONMENT "WAKEFIRE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  list(APPEND BALANCE_TOOL_ENVIRONMENT "WAKEFIRE_BINARY=$<TARGET_FILE:wakefire>")
+endif()
+set_tests_properties(balance_tool PROPERTIES ENVIRONMENT "${BALANCE_TOOL_ENVIRONMENT}" TIMEOUT 300)

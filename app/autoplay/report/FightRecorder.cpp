@@ -39,7 +39,8 @@ void FightRecorder::listenToTheExtras() {
 void FightRecorder::listenToTheMonster() {
     record(Chunk::chunkActivatedStatic,
            [this](ReportLevel& level, glm::vec3, int) { level.set("chunksBroken", ++chunksBroken_); });
-    record(Monster::monsterHealthEvent, [](ReportLevel& level, float percent) {
+    record(Monster::monsterHealthEvent, [this](ReportLevel& level, float percent) {
+        health_ = percent;
         if (!level.hasFigure("monsterHealthStart")) {
             level.setFigure("monsterHealthStart", percent);
             if (const Monster* monster = engine::findObjectOfType<Monster>())
@@ -47,14 +48,19 @@ void FightRecorder::listenToTheMonster() {
         }
         level.setFigure("monsterHealthEnd", percent);
     });
-    record(Monster::monsterDestroyedEvent, [](ReportLevel& level) {
+    record(Monster::monsterDestroyedEvent, [this](ReportLevel& level) {
         level.countFigure("collapses");
+        if (healthAtShot_) level.setFigure("monsterHealthBeforeLastShot", *healthAtShot_);
         level.setFigure("ending", "collapsed");
     });
 }
 
 void FightRecorder::listenToTheSniper() {
-    record(SniperController::shootEvent, [](ReportLevel& level) { level.countFigure("fightShots"); });
+    // A turn is one shot: the health the monster had when it was fired is the health the shot started from.
+    record(SniperController::shootEvent, [this](ReportLevel& level) {
+        level.countFigure("fightShots");
+        healthAtShot_ = health_;
+    });
     record(Projectile::hitEvent, [](ReportLevel& level, int) { level.countFigure("fightHits"); });
     record(SniperController::fightOverEvent, [](ReportLevel& level, bool won) {
         if (won && !level.hasFigure("collapses")) level.setFigure("ending", "won");
@@ -77,5 +83,7 @@ void FightRecorder::levelBegan(ReportLevel& level, engine::World&) {
     chunksBroken_ = 0;
     shieldVoxels_ = 0;
     largestDamage_ = 0;
+    health_.reset();
+    healthAtShot_.reset();
     level.set("chunksBroken", chunksBroken_);
 }

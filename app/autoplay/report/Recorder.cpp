@@ -1,8 +1,6 @@
 #include "app/autoplay/report/Recorder.h"
 
-Recorder::~Recorder() {
-    for (const auto& unsubscribe : unsubscribers_) unsubscribe();
-}
+Recorder::~Recorder() = default;
 
 void Recorder::beginLevel(ReportLevel& level, engine::World& world) {
     level_ = &level;

@@ -1,10 +1,9 @@
 #pragma once
 #include "app/autoplay/report/ReportLevel.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 
-#include <functional>
 #include <utility>
-#include <vector>
 
 namespace engine {
 class World;
@@ -30,12 +29,13 @@ public:
 
 protected:
     // Adds `handler(ReportLevel&, event arguments...)` to a game event until the recorder goes; it is
-    // called only during a level. Game events are listened to, never raised, from here.
+    // called only during a level. Game events are listened to, never raised, from here. The listener is
+    // tied to the recorder's life rather than taken off the event, so an event that goes first (the
+    // publishing SDK's, uninstalled before the report) is never reached again.
     template <class Event, class Handler> void record(Event& event, Handler handler) {
-        const engine::ListenerId id = event.add([this, handler = std::move(handler)](auto&&... arguments) {
+        event.add(life_, [this, handler = std::move(handler)](auto&&... arguments) {
             if (level_) handler(*level_, arguments...);
         });
-        unsubscribers_.push_back([&event, id] { event.remove(id); });
     }
 
 private:
@@ -44,5 +44,5 @@ private:
     virtual void levelEnded(ReportLevel&, bool /*sceneLeft*/) {}
 
     ReportLevel* level_ = nullptr;
-    std::vector<std::function<void()>> unsubscribers_;
+    engine::Object life_;
 };

@@ -46,13 +46,17 @@ class Percentiles(unittest.TestCase):
 
 
 class Reports(unittest.TestCase):
-    def test_a_run_that_stopped_early_counts_its_missing_levels_as_crashed(self):
-        run = run_of([report_level(1, "Crab", "sunk", 90)], status=5, asked=3)
-        self.assertEqual([level.ending for level in run.levels], ["crashed", "crashed", "crashed"])
+    def test_a_run_that_stopped_keeps_its_finished_levels_and_fails_the_rest(self):
+        stuck = {**report_level(2, "Crab", "sunk", 80), "outcome": "running"}
+        run = run_of([report_level(1, "Crab", "crashed", 90), stuck], status=5, asked=4)
+        self.assertEqual([level.ending for level in run.levels], ["crashed", "failed", "failed", "failed"],
+                         "the finish strip's crash is an ending; the level it was stuck in and the rest failed")
 
-    def test_an_unknown_ending_is_other(self):
-        run = run_of([report_level(1, "Crab", "revived", 90)])
-        self.assertEqual(run.levels[0].ending, "other")
+    def test_endings_and_figures_are_read_under_the_reports_names(self):
+        level = report_level(1, "Crab", "revived", 90)
+        level["figures"].update({"rankHeld": 2, "videosWatched": 3, "monsterHealthBeforeLastShot": 12.5})
+        read = run_of([level]).levels[0]
+        self.assertEqual((read.ending, read.rank, read.videos, read.health_before_last_shot), ("other", 2, 3, 12.5))
 
     def test_each_monster_lasts_from_its_first_level_to_its_fall(self):
         run = run_of([report_level(1, "Crab", "sunk", 80), report_level(2, "Crab", "collapsed", 0),
@@ -140,22 +144,26 @@ class SmallSweep(unittest.TestCase):
             self.assertGreater(len(table.readlines()), 2 * 3 * 5)
 
     def test_the_aggregates_are_the_reports_numbers(self):
+        from_report = {  # quantity in the aggregates -> how the report says it
+            "coins": lambda level: level["coinsTotal"],
+            "monsterHealth": lambda level: level["figures"]["monsterHealthEnd"],
+            "rank": lambda level: level["figures"]["rankHeld"],
+            "time": lambda level: level["time"],
+        }
         for bot in ("skilled", "casual"):
             reports = self.reports(bot)
             group = self.aggregates[f"{bot}/none"]
             self.assertEqual(group["runs"], 2)
             for index in range(3):
-                with self.subTest(bot=bot, level=index + 1):
-                    levels = [report[index] for report in reports]
-                    self.assertEqual(len(levels), 2, "each run played three levels")
-                    coins = group["perLevel"]["coins"][index]
-                    self.assertAlmostEqual(coins["median"], statistics.median(l["coinsTotal"] for l in levels))
-                    health = group["perLevel"]["monsterHealth"][index]
-                    self.assertAlmostEqual(health["median"],
-                                           statistics.median(l["figures"]["monsterHealthEnd"] for l in levels))
-                    sunk = sum(l["figures"]["ending"] == "sunk" for l in levels) / 2
-                    self.assertAlmostEqual(group["endings"][index]["sunk"], sunk)
-
+                levels = [report[index] for report in reports]
+                for quantity, read in from_report.items():
+                    with self.subTest(bot=bot, level=index + 1, quantity=quantity):
+                        self.assertAlmostEqual(group["perLevel"][quantity][index]["median"],
+                                               statistics.median(read(level) for level in levels))
+                for ending in runs.ENDINGS:
+                    with self.subTest(bot=bot, level=index + 1, ending=ending):
+                        share = sum(level["figures"].get("ending") == ending for level in levels) / 2
+                        self.assertAlmostEqual(group["endings"][index][ending], share)
 
 if __name__ == "__main__":
     unittest.main()

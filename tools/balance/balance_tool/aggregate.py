@@ -6,7 +6,7 @@ import csv
 import json
 import math
 
-from .runs import ALL_ENDINGS
+from .runs import ALL_ENDINGS, FAILED
 
 # name in the aggregates -> how to read it from a level record (None: not measured in that level)
 PER_LEVEL = {
@@ -45,7 +45,7 @@ def band(values):
 
 
 def playable(level):
-    return level.ending != "crashed"
+    return level.ending != FAILED
 
 
 def per_level(runs):
@@ -76,7 +76,7 @@ def monster_stays(run):
     and its health before the shot that felled it (when the report says)."""
     stays = []
     for level in run.levels:
-        if level.ending == "crashed" or not level.monster:
+        if level.ending == FAILED or not level.monster:
             continue
         if not stays or stays[-1]["fell"] or stays[-1]["monster"] != level.monster:
             stays.append({"monster": level.monster, "from": level.number, "levels": 0, "fell": False,
@@ -125,7 +125,7 @@ def aggregate(runs):
             "bot": members[0].bot,
             "ads": members[0].ads,
             "runs": len(members),
-            "crashedRuns": sum(1 for run in members if run.status != 0),
+            "failedRuns": sum(1 for run in members if run.status != 0),
             "perLevel": per_level(members),
             "endings": ending_shares(members),
             "purchaseKinds": purchase_kinds(members),

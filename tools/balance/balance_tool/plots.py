@@ -11,14 +11,14 @@ import matplotlib.pyplot as plt  # noqa: E402  (the back end must be chosen firs
 
 from .runs import ALL_ENDINGS  # noqa: E402
 
-ENDING_COLOURS = {"won": "#2e7d32", "collapsed": "#66bb6a", "sunk": "#c62828", "crashed": "#000000",
-                  "other": "#9e9e9e"}
+ENDING_COLOURS = {"won": "#2e7d32", "collapsed": "#66bb6a", "sunk": "#c62828", "crashed": "#ef6c00",
+                  "failed": "#000000", "other": "#9e9e9e"}
 
 BANDS = [
     ("coins", "How many coins does a player hold after each level?", "coins held"),
     ("runMoney", "How much run money does a run end with?", "run money"),
     ("boatTier", "Which boat tier has a player reached by each level?", "boat tier"),
-    ("rank", "Which rank does a player hold by each level?", "rank"),
+    ("rank", "Which rank does a player hold by each level?", "rank held (0 is the first, -1 none)"),
     ("monsterHealth", "How much health does the monster have left after each level's fight?", "monster health %"),
     ("time", "How long is a level, in game time?", "seconds"),
     ("purchases", "How many upgrades does a player buy before each level?", "purchases"),

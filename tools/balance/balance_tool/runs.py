@@ -4,9 +4,12 @@ import dataclasses
 import json
 import os
 
+# The game's own endings: the fight's three and the finish strip's crash (a cube stopped the boat).
 ENDINGS = ("won", "collapsed", "sunk", "crashed")
-# A level that ended otherwise (left after a revive with the fight undecided, or before the fight) is "other".
-ALL_ENDINGS = ENDINGS + ("other",)
+# A level the run never finished (the game failed, stopped or was stuck) is "failed"; one that ended
+# otherwise (left after a revive with the fight undecided, or before the fight) is "other".
+FAILED = "failed"
+ALL_ENDINGS = ENDINGS + (FAILED, "other")
 
 
 @dataclasses.dataclass
@@ -47,17 +50,23 @@ def group_name(bot, ads):
     return f"{bot}/{ads}"
 
 
+def ending_of(entry, figures):
+    if entry.get("outcome") == "running":
+        return FAILED
+    ending = figures.get("ending", "")
+    return ending if ending in ENDINGS else "other"
+
+
 def level_from_report(entry):
     figures = entry.get("figures", {})
     race = figures.get("race", {})
-    ending = figures.get("ending", "")
     return Level(
         number=int(entry["level"]),
-        ending=ending if ending in ENDINGS else "other",
+        ending=ending_of(entry, figures),
         coins=float(entry.get("coinsTotal", 0)),
         run_money=float(entry.get("runMoney", 0)),
         boat_tier=int(figures.get("boatTierEnd", 0)),
-        rank=figures.get("rank"),
+        rank=figures.get("rankHeld"),
         monster=figures.get("monster", ""),
         monster_health_start=float(figures.get("monsterHealthStart", 0)),
         monster_health_end=float(figures.get("monsterHealthEnd", 0)),
@@ -71,23 +80,23 @@ def level_from_report(entry):
     )
 
 
-def crashed_level(number):
-    return Level(number, "crashed", 0, 0, 0, None, "", 0, 0, None, 0, [], 0, None, 0, "none")
+def failed_level(number):
+    return Level(number, FAILED, 0, 0, 0, None, "", 0, 0, None, 0, [], 0, None, 0, "none")
 
 
 def load_run(outcome):
-    """A run that exited badly or wrote fewer levels than asked counts its missing levels as crashed."""
+    """The levels a run was asked for: the level it was in when it stopped and the levels it never reached
+    are "failed"."""
     levels = []
     if os.path.exists(outcome.report):
         try:
             with open(outcome.report) as source:
                 levels = [level_from_report(entry) for entry in json.load(source)]
         except (ValueError, KeyError, TypeError) as error:
-            print(f"balance: {outcome.report}: unreadable report ({error}); the run counts as crashed")
+            print(f"balance: {outcome.report}: unreadable report ({error}); the run counts as failed")
             levels = []
-    if outcome.status != 0 and levels:
-        levels[-1].ending = "crashed"
+    levels = levels[:outcome.job.levels]
     for number in range(len(levels) + 1, outcome.job.levels + 1):
-        levels.append(crashed_level(number))
+        levels.append(failed_level(number))
     job = outcome.job
     return Run(job.bot, job.ads, job.seed, job.levels, outcome.status, levels)
