@@ -3,6 +3,7 @@
 #include "Quirn/Save/SaveFileError.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace Quirn::Common {
 
@@ -69,7 +70,17 @@ void ByteCursor::fail(std::string_view what) const {
 }
 
 bool isValidUtf8(std::string_view text) {
+    // Names and level texts are ASCII: pass over eight bytes at a time until one has its high bit set.
+    constexpr uint64_t highBits = 0x8080808080808080u;
     std::size_t i = 0;
+    while (text.size() - i >= 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + i, 8);
+        if (eight & highBits) {
+            break;
+        }
+        i += 8;
+    }
     while (i < text.size()) {
         const auto lead = static_cast<uint8_t>(text[i]);
         if (lead < 0x80) {
