@@ -23,31 +23,40 @@ public:
     Members(const ObjectGraph& graph, const GraphObject& object)
         : graph_(graph), object_(object), info_(graph.classOf(object)) {}
 
-    // Throws unless the class has all of `required`, and nothing but those and `optional`.
+    // Throws unless the class has all of `required`, and nothing but those and `optional`. One pass over
+    // the members: the parser lets no class name a member twice, so counting the required ones suffices.
     void expect(std::initializer_list<std::string_view> required,
                 std::initializer_list<std::string_view> optional = {}) const {
-        for (std::string_view name : required) {
-            if (!has(name)) {
-                fail("has no member '" + std::string(name) + "'");
-            }
-        }
+        std::size_t requiredFound = 0;
+        const MemberInfo* unexpected = nullptr;
         for (const MemberInfo& member : graph_.membersOf(info_)) {
             auto named = [&](std::string_view name) { return name == member.name; };
-            if (std::none_of(required.begin(), required.end(), named) &&
-                std::none_of(optional.begin(), optional.end(), named)) {
-                fail("has an unexpected member '" + std::string(member.name) + "'");
+            if (std::any_of(required.begin(), required.end(), named)) {
+                ++requiredFound;
+            } else if (!unexpected && std::none_of(optional.begin(), optional.end(), named)) {
+                unexpected = &member;
             }
+        }
+        if (requiredFound < required.size()) {
+            for (std::string_view name : required) {
+                if (!has(name)) {
+                    fail("has no member '" + std::string(name) + "'");
+                }
+            }
+        }
+        if (unexpected) {
+            fail("has an unexpected member '" + std::string(unexpected->name) + "'");
         }
     }
 
     bool has(std::string_view name) const { return graph_.member(info_, name, nullptr) != nullptr; }
 
     uint32_t primitive(std::string_view name, PrimitiveType type) const {
-        const Value& value = typed(name, BinaryType::Primitive);
-        if (graph_.member(info_, name, nullptr)->primitive != type) {
+        const Slot slot = typed(name, BinaryType::Primitive);
+        if (slot.member.primitive != type) {
             fail("member '" + std::string(name) + "' has the wrong primitive type");
         }
-        return static_cast<uint32_t>(value.bits);
+        return static_cast<uint32_t>(slot.value.bits);
     }
     int32_t int32(std::string_view name) const {
         return static_cast<int32_t>(primitive(name, PrimitiveType::Int32));
@@ -56,14 +65,13 @@ public:
 
     // The object a member refers to, or null for a null member.
     const GraphObject* object(std::string_view name, BinaryType type) const {
-        const Value& value = typed(name, type);
-        return value.kind == Value::Kind::Null ? nullptr : graph_.find(value.id);
+        return target(typed(name, type).value);
     }
 
     // A class-typed member: its declared class (when `className` is given) and its target's class must match.
     const GraphObject* instance(std::string_view name, std::string_view className = {}) const {
-        const GraphObject* target = object(name, BinaryType::SystemClass);
-        const MemberInfo& member = *graph_.member(info_, name, nullptr);
+        const auto [member, value] = typed(name, BinaryType::SystemClass);
+        const GraphObject* target = this->target(value);
         if (!className.empty() && member.className != className) {
             fail("member '" + std::string(name) + "' is declared as '" + std::string(member.className) + "'");
         }
@@ -81,7 +89,16 @@ public:
     }
 
 private:
-    const Value& typed(std::string_view name, BinaryType type) const {
+    struct Slot {
+        const MemberInfo& member;
+        const Value& value;
+    };
+
+    const GraphObject* target(const Value& value) const {
+        return value.kind == Value::Kind::Null ? nullptr : graph_.find(value.id);
+    }
+
+    Slot typed(std::string_view name, BinaryType type) const {
         std::size_t index = 0;
         const MemberInfo* member = graph_.member(info_, name, &index);
         if (!member) {
@@ -90,7 +107,7 @@ private:
         if (member->type != type) {
             fail("member '" + std::string(name) + "' has the wrong type");
         }
-        return graph_.valuesOf(object_)[index];
+        return {*member, graph_.valuesOf(object_)[index]};
     }
 
     const ObjectGraph& graph_;
