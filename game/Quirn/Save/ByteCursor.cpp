@@ -2,7 +2,9 @@
 
 #include "Quirn/Save/SaveFileError.h"
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace Quirn::Common {
 
@@ -16,8 +18,12 @@ uint8_t ByteCursor::byte() {
 int32_t ByteCursor::int32() {
     std::string_view raw = take(4);
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | static_cast<uint8_t>(raw[i]);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, raw.data(), 4);
+    } else {
+        for (int i = 3; i >= 0; --i) {
+            value = (value << 8) | static_cast<uint8_t>(raw[i]);
+        }
     }
     return static_cast<int32_t>(value);
 }
@@ -69,7 +75,25 @@ void ByteCursor::fail(std::string_view what) const {
 }
 
 bool isValidUtf8(std::string_view text) {
+    // Names and level texts are ASCII: pass over sixteen bytes at a time until one has its high bit set.
+    constexpr uint64_t highBits = 0x8080808080808080u;
     std::size_t i = 0;
+    while (text.size() - i >= 16) {
+        uint64_t low = 0, high = 0;
+        std::memcpy(&low, text.data() + i, 8);
+        std::memcpy(&high, text.data() + i + 8, 8);
+        if ((low | high) & highBits) {
+            break;
+        }
+        i += 16;
+    }
+    if (text.size() - i >= 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + i, 8);
+        if ((eight & highBits) == 0) {
+            i += 8;
+        }
+    }
     while (i < text.size()) {
         const auto lead = static_cast<uint8_t>(text[i]);
         if (lead < 0x80) {

@@ -5,6 +5,8 @@
 #include "Quirn/Save/SaveFileNames.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace Quirn::Common {
 
@@ -51,6 +53,28 @@ int utf8Continuation(uint8_t lead) {
     return -1;
 }
 
+// A standard writer's spelling of the system types in our files, beside their reduced forms: worked out
+// once, so that reading those names costs a comparison.
+struct KnownTypeName {
+    std::string full;
+    std::string reduced;
+};
+
+KnownTypeName known(std::string full) {
+    std::string reduced = Names::withoutAssemblies(full);
+    return {std::move(full), std::move(reduced)};
+}
+
+const std::array<KnownTypeName, 5>& knownTypeNames() {
+    static const std::array<KnownTypeName, 5> names{known(Names::floatList()), known(Names::intDictionary()),
+                                                    known(Names::intComparer()), known(Names::intPair()),
+                                                    known(Names::intPairArray())};
+    return names;
+}
+
+// Past this many members a class's names are sorted to find a repeat instead of compared in pairs.
+constexpr std::size_t pairwiseMemberLimit = 16;
+
 const char* kindName(GraphObject::Kind kind) {
     switch (kind) {
     case GraphObject::Kind::String: return "a string";
@@ -63,36 +87,55 @@ const char* kindName(GraphObject::Kind kind) {
 
 } // namespace
 
-ObjectGraph RecordParser::parse(std::string_view bytes) {
+const ObjectGraph& RecordParser::parse(std::string_view bytes) {
     if (bytes.empty()) {
         throw SaveFileError("the stream is empty");
     }
     if (bytes.size() > maxInputBytes) {
         throw SaveFileError("the stream is larger than " + std::to_string(maxInputBytes) + " bytes");
     }
-    RecordParser parser(bytes);
-    parser.readHeader();
+    start(bytes);
+    readHeader();
     for (;;) {
-        const uint8_t type = parser.in_.byte();
+        const uint8_t type = in_.byte();
         if (type == MessageEnd) {
             break;
         }
         if (type == BinaryLibrary) {
-            parser.readLibrary();
+            readLibrary();
         } else if (type == MemberReference || type == ObjectNull) {
-            parser.in_.fail("record type " + std::to_string(type) + " outside a member value");
+            in_.fail("record type " + std::to_string(type) + " outside a member value");
         } else {
-            parser.readObject(type, 0);
+            readObject(type, 0);
         }
     }
-    if (!parser.in_.atEnd()) {
-        parser.in_.fail("bytes after the end of the stream");
+    if (!in_.atEnd()) {
+        in_.fail("bytes after the end of the stream");
     }
-    parser.checkReferences();
-    return std::move(parser.graph_);
+    checkReferences();
+    return graph_;
 }
 
-RecordParser::RecordParser(std::string_view bytes) : in_(bytes), budget_(bytes.size()) {}
+void RecordParser::trim() {
+    graph_.trim();
+    libraryIds_.clear();
+    libraryIds_.trim();
+    libraryNames_.clear();
+    if (libraryNames_.capacity() > IdTable::flatLimit) {
+        libraryNames_ = {};
+    }
+    if (sortedNames_.capacity() > static_cast<std::size_t>(maxMembers)) {
+        sortedNames_ = {};
+    }
+}
+
+void RecordParser::start(std::string_view bytes) {
+    in_ = ByteCursor(bytes);
+    budget_ = bytes.size();
+    graph_.clear();
+    libraryIds_.clear();
+    libraryNames_.clear();
+}
 
 void RecordParser::readHeader() {
     if (in_.byte() != SerializedStreamHeader) {
@@ -110,13 +153,14 @@ void RecordParser::readHeader() {
 void RecordParser::readLibrary() {
     spend();
     const int32_t id = readId();
-    std::string_view name = in_.text(maxTextBytes);
-    if (Names::simpleLibraryName(name).empty()) {
+    const std::string_view name = Names::simpleLibraryName(in_.text(maxTextBytes));
+    if (name.empty()) {
         in_.fail("library record without a name");
     }
-    if (!libraries_.emplace(id, std::string(Names::simpleLibraryName(name))).second) {
+    if (!libraryIds_.insert(id, static_cast<uint32_t>(libraryNames_.size()))) {
         in_.fail("library id " + std::to_string(id) + " is used twice");
     }
+    libraryNames_.push_back(name);
 }
 
 int32_t RecordParser::readObject(uint8_t recordType, int depth) {
@@ -129,8 +173,8 @@ int32_t RecordParser::readObject(uint8_t recordType, int depth) {
         const int32_t id = readId();
         GraphObject text;
         text.kind = GraphObject::Kind::String;
-        text.text = std::string(in_.text(maxTextBytes));
-        add(id, std::move(text));
+        text.text = in_.text(maxTextBytes);
+        add(id, text);
         return id;
     }
     case ClassWithId:
@@ -160,76 +204,111 @@ int32_t RecordParser::readClass(uint8_t recordType, int depth) {
     GraphObject instance;
     instance.kind = GraphObject::Kind::Class;
     instance.classIndex = classIndex;
-    const uint32_t index = add(id, std::move(instance));
+    instance.firstValue = static_cast<uint32_t>(graph_.values.size());
+    const ClassInfo info = graph_.classes[classIndex];
+    instance.valueCount = info.memberCount;
+    add(id, instance);
 
-    const ClassInfo& info = graph_.classes[classIndex];
-    std::vector<Value> values;
-    values.reserve(info.members.size());
-    for (const MemberInfo& member : info.members) {
-        values.push_back(readValue(member, depth));
+    // The values' slots first: inline records among them put theirs after.
+    graph_.values.resize(instance.firstValue + info.memberCount);
+    for (uint32_t i = 0; i < info.memberCount; ++i) {
+        const MemberInfo member = graph_.members[info.firstMember + i]; // a copy: nested classes add members
+        const Value value = readValue(member, depth);
+        graph_.values[instance.firstValue + i] = value;
     }
-    graph_.objects[index].values = std::move(values);
     return id;
 }
 
 uint32_t RecordParser::readClassInfo(uint8_t recordType) {
     ClassInfo info;
     info.system = recordType == SystemClassWithMembersAndTypes;
-    const std::string name(in_.text(maxTextBytes));
+    const std::string_view name = in_.text(maxTextBytes);
+    const auto quoted = [&] { return "class '" + std::string(name) + "'"; };
     const int32_t count = in_.int32();
     // Each member takes at least a name prefix and a type byte.
     if (count < 0 || count > maxMembers || static_cast<std::size_t>(count) * 2 > in_.remaining()) {
-        in_.fail("class '" + name + "' has an invalid member count " + std::to_string(count));
+        in_.fail(quoted() + " has an invalid member count " + std::to_string(count));
     }
-    info.members.resize(static_cast<std::size_t>(count));
-    for (MemberInfo& member : info.members) {
-        member.name = std::string(in_.text(maxTextBytes));
+    info.firstMember = static_cast<uint32_t>(graph_.members.size());
+    info.memberCount = static_cast<uint32_t>(count);
+    graph_.members.resize(info.firstMember + info.memberCount);
+    const std::span<MemberInfo> members(graph_.members.data() + info.firstMember, info.memberCount);
+    for (MemberInfo& member : members) {
+        member.name = in_.text(maxTextBytes);
     }
-    std::vector<std::string_view> sorted;
-    for (const MemberInfo& member : info.members) {
-        sorted.push_back(member.name);
+    if (namesRepeat(members)) {
+        in_.fail(quoted() + " names a member twice");
     }
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-        in_.fail("class '" + name + "' names a member twice");
-    }
-    for (MemberInfo& member : info.members) {
+    for (MemberInfo& member : members) {
         const uint8_t type = in_.byte();
         if (type == 2 || type == 4 || type == 5 || type == 6) {
-            in_.fail("unsupported member type " + std::to_string(type) + " in class '" + name + "'");
+            in_.fail("unsupported member type " + std::to_string(type) + " in " + quoted());
         }
         if (type != 0 && type != 1 && type != 3 && type != 7) {
-            in_.fail("unknown member type " + std::to_string(type) + " in class '" + name + "'");
+            in_.fail("unknown member type " + std::to_string(type) + " in " + quoted());
         }
         member.type = static_cast<BinaryType>(type);
     }
-    for (MemberInfo& member : info.members) {
+    for (MemberInfo& member : members) {
         readTypeInfo(member);
     }
     if (info.system) {
-        info.name = Names::withoutAssemblies(name);
+        info.name = systemTypeName(name);
     } else {
         const int32_t libraryId = in_.int32();
-        auto library = libraries_.find(libraryId);
-        if (library == libraries_.end()) {
-            in_.fail("class '" + name + "' refers to unknown library id " + std::to_string(libraryId));
+        const uint32_t* library = libraryIds_.find(libraryId);
+        if (!library) {
+            in_.fail(quoted() + " refers to unknown library id " + std::to_string(libraryId));
         }
-        const bool ours = library->second == Names::libraryName &&
-                          (name == Names::playerClass || name == Names::gridClass);
+        const std::string_view libraryName = libraryNames_[*library];
+        const bool ours =
+            libraryName == Names::libraryName && (name == Names::playerClass || name == Names::gridClass);
         if (!ours) {
-            in_.fail("unknown class '" + name + "' in library '" + library->second + "'");
+            in_.fail("unknown " + quoted() + " in library '" + std::string(libraryName) + "'");
         }
         info.name = name;
     }
-    graph_.classes.push_back(std::move(info));
+    graph_.classes.push_back(info);
     return static_cast<uint32_t>(graph_.classes.size() - 1);
+}
+
+bool RecordParser::namesRepeat(std::span<const MemberInfo> members) {
+    if (members.size() <= pairwiseMemberLimit) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            for (std::size_t j = i + 1; j < members.size(); ++j) {
+                if (members[i].name == members[j].name) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    sortedNames_.clear();
+    for (const MemberInfo& member : members) {
+        sortedNames_.push_back(member.name);
+    }
+    std::sort(sortedNames_.begin(), sortedNames_.end());
+    return std::adjacent_find(sortedNames_.begin(), sortedNames_.end()) != sortedNames_.end();
+}
+
+// The name with every generic argument reduced to its type name (see SaveFileNames::withoutAssemblies).
+std::string_view RecordParser::systemTypeName(std::string_view name) {
+    if (name.find('[') == std::string_view::npos) {
+        return name; // no generic arguments: nothing to reduce
+    }
+    for (const KnownTypeName& known : knownTypeNames()) {
+        if (name == known.full) {
+            return known.reduced;
+        }
+    }
+    return graph_.keepName(Names::withoutAssemblies(name));
 }
 
 void RecordParser::readTypeInfo(MemberInfo& member) {
     switch (member.type) {
     case BinaryType::Primitive: member.primitive = readPrimitiveType(false); break;
     case BinaryType::PrimitiveArray: member.primitive = readPrimitiveType(true); break;
-    case BinaryType::SystemClass: member.className = Names::withoutAssemblies(in_.text(maxTextBytes)); break;
+    case BinaryType::SystemClass: member.className = systemTypeName(in_.text(maxTextBytes)); break;
     case BinaryType::String: break;
     }
 }
@@ -258,7 +337,7 @@ int32_t RecordParser::readPrimitiveArray() {
     }
     array.length = length;
     array.raw = in_.take(static_cast<std::size_t>(length) * size);
-    add(id, std::move(array));
+    add(id, array);
     return id;
 }
 
@@ -286,14 +365,14 @@ int32_t RecordParser::readClassArray(int depth) {
     if (length < 0 || length > maxArrayLength || static_cast<std::size_t>(length) * elementBytes > in_.remaining()) {
         in_.fail("invalid array length " + std::to_string(length));
     }
-    const MemberInfo element = array.element;
-    const uint32_t index = add(id, std::move(array));
-    std::vector<Value> values;
-    values.reserve(static_cast<std::size_t>(length));
-    for (int32_t i = 0; i < length; ++i) {
-        values.push_back(readValue(element, depth));
+    array.firstValue = static_cast<uint32_t>(graph_.values.size());
+    array.valueCount = static_cast<uint32_t>(length);
+    add(id, array);
+    graph_.values.resize(array.firstValue + array.valueCount);
+    for (uint32_t i = 0; i < array.valueCount; ++i) {
+        const Value value = readValue(array.element, depth);
+        graph_.values[array.firstValue + i] = value;
     }
-    graph_.objects[index].values = std::move(values);
     return id;
 }
 
@@ -335,11 +414,12 @@ Value RecordParser::readPrimitive(PrimitiveType type) {
     if (type == PrimitiveType::Char) {
         const uint8_t lead = in_.byte();
         const int continuation = utf8Continuation(lead);
-        std::string character(1, static_cast<char>(lead));
+        char character[4] = {static_cast<char>(lead)};
         if (continuation > 0) {
-            character += in_.take(static_cast<std::size_t>(continuation));
+            const std::string_view rest = in_.take(static_cast<std::size_t>(continuation));
+            std::copy(rest.begin(), rest.end(), character + 1);
         }
-        if (continuation < 0 || !isValidUtf8(character)) {
+        if (continuation < 0 || !isValidUtf8({character, static_cast<std::size_t>(1 + continuation)})) {
             in_.fail("invalid character value");
         }
         value.kind = Value::Kind::Opaque;
@@ -363,12 +443,12 @@ int32_t RecordParser::readId() {
     return id;
 }
 
-uint32_t RecordParser::add(int32_t id, GraphObject object) {
+uint32_t RecordParser::add(int32_t id, const GraphObject& object) {
     const auto index = static_cast<uint32_t>(graph_.objects.size());
-    if (!graph_.indexById.emplace(id, index).second) {
+    if (!graph_.indexById.insert(id, index)) {
         in_.fail("object id " + std::to_string(id) + " is used twice");
     }
-    graph_.objects.push_back(std::move(object));
+    graph_.objects.push_back(object);
     return index;
 }
 
@@ -387,12 +467,13 @@ void RecordParser::checkReferences() const {
     }
     for (const GraphObject& object : graph_.objects) {
         if (object.kind == GraphObject::Kind::Class) {
-            const ClassInfo& info = graph_.classOf(object);
-            for (std::size_t i = 0; i < object.values.size(); ++i) {
-                checkValue(object.values[i], info.members[i]);
+            const std::span<const MemberInfo> members = graph_.membersOf(graph_.classOf(object));
+            const std::span<const Value> values = graph_.valuesOf(object);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                checkValue(values[i], members[i]);
             }
         } else if (object.kind == GraphObject::Kind::ClassArray) {
-            for (const Value& value : object.values) {
+            for (const Value& value : graph_.valuesOf(object)) {
                 checkValue(value, object.element);
             }
         }
@@ -419,7 +500,7 @@ void RecordParser::checkValue(const Value& value, const MemberInfo& type) const 
     case BinaryType::Primitive: break;
     }
     if (!fits) {
-        throw SaveFileError("member '" + type.name + "' holds " + kindName(target->kind) + " of the wrong type");
+        throw SaveFileError("member '" + std::string(type.name) + "' holds " + kindName(target->kind) + " of the wrong type");
     }
 }
 

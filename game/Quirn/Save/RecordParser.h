@@ -5,8 +5,9 @@
 #include "Quirn/Save/ByteCursor.h"
 #include "Quirn/Save/ObjectGraph.h"
 
+#include <span>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace Quirn::Common {
 
@@ -19,11 +20,13 @@ public:
     static constexpr int maxNesting = 32;
 
     // Throws SaveFileError when the bytes are not one well-formed stream of the supported records.
-    static ObjectGraph parse(std::string_view bytes);
+    // The graph refers into `bytes` and lasts until the next parse, which reuses its storage.
+    const ObjectGraph& parse(std::string_view bytes);
+    // Empties the graph and lets go of the storage a large stream left behind.
+    void trim();
 
 private:
-    explicit RecordParser(std::string_view bytes);
-
+    void start(std::string_view bytes);
     void readHeader();
     void readLibrary();
     int32_t readObject(uint8_t recordType, int depth);
@@ -33,19 +36,23 @@ private:
     Value readValue(const MemberInfo& type, int depth);
     Value readPrimitive(PrimitiveType type);
     uint32_t readClassInfo(uint8_t recordType);
+    bool namesRepeat(std::span<const MemberInfo> members);
     void readTypeInfo(MemberInfo& member);
+    std::string_view systemTypeName(std::string_view name);
     PrimitiveType readPrimitiveType(bool fixedSizeOnly);
     int32_t readId();
-    uint32_t add(int32_t id, GraphObject object);
+    uint32_t add(int32_t id, const GraphObject& object);
     void spend();
 
     void checkReferences() const;
     void checkValue(const Value& value, const MemberInfo& type) const;
 
-    ByteCursor in_;
+    ByteCursor in_{std::string_view()};
     ObjectGraph graph_;
-    std::unordered_map<int32_t, std::string> libraries_; // id -> simple name
-    std::size_t budget_;
+    IdTable libraryIds_;                          // id -> index in libraryNames_
+    std::vector<std::string_view> libraryNames_;  // simple names
+    std::vector<std::string_view> sortedNames_;   // scratch for the duplicate check of a large class
+    std::size_t budget_ = 0;
 };
 
 } // namespace Quirn::Common

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <initializer_list>
+#include <span>
 #include <unordered_set>
 
 namespace Quirn::Common {
@@ -22,31 +23,40 @@ public:
     Members(const ObjectGraph& graph, const GraphObject& object)
         : graph_(graph), object_(object), info_(graph.classOf(object)) {}
 
-    // Throws unless the class has all of `required`, and nothing but those and `optional`.
+    // Throws unless the class has all of `required`, and nothing but those and `optional`. One pass over
+    // the members: the parser lets no class name a member twice, so counting the required ones suffices.
     void expect(std::initializer_list<std::string_view> required,
                 std::initializer_list<std::string_view> optional = {}) const {
-        for (std::string_view name : required) {
-            if (!info_.member(name, nullptr)) {
-                fail("has no member '" + std::string(name) + "'");
+        std::size_t requiredFound = 0;
+        const MemberInfo* unexpected = nullptr;
+        for (const MemberInfo& member : graph_.membersOf(info_)) {
+            auto named = [&](std::string_view name) { return name == member.name; };
+            if (std::any_of(required.begin(), required.end(), named)) {
+                ++requiredFound;
+            } else if (!unexpected && std::none_of(optional.begin(), optional.end(), named)) {
+                unexpected = &member;
             }
         }
-        for (const MemberInfo& member : info_.members) {
-            auto named = [&](std::string_view name) { return name == member.name; };
-            if (std::none_of(required.begin(), required.end(), named) &&
-                std::none_of(optional.begin(), optional.end(), named)) {
-                fail("has an unexpected member '" + member.name + "'");
+        if (requiredFound < required.size()) {
+            for (std::string_view name : required) {
+                if (!has(name)) {
+                    fail("has no member '" + std::string(name) + "'");
+                }
             }
+        }
+        if (unexpected) {
+            fail("has an unexpected member '" + std::string(unexpected->name) + "'");
         }
     }
 
-    bool has(std::string_view name) const { return info_.member(name, nullptr) != nullptr; }
+    bool has(std::string_view name) const { return graph_.member(info_, name, nullptr) != nullptr; }
 
     uint32_t primitive(std::string_view name, PrimitiveType type) const {
-        const Value& value = typed(name, BinaryType::Primitive);
-        if (info_.member(name, nullptr)->primitive != type) {
+        const Slot slot = typed(name, BinaryType::Primitive);
+        if (slot.member.primitive != type) {
             fail("member '" + std::string(name) + "' has the wrong primitive type");
         }
-        return static_cast<uint32_t>(value.bits);
+        return static_cast<uint32_t>(slot.value.bits);
     }
     int32_t int32(std::string_view name) const {
         return static_cast<int32_t>(primitive(name, PrimitiveType::Int32));
@@ -55,39 +65,49 @@ public:
 
     // The object a member refers to, or null for a null member.
     const GraphObject* object(std::string_view name, BinaryType type) const {
-        const Value& value = typed(name, type);
-        return value.kind == Value::Kind::Null ? nullptr : graph_.find(value.id);
+        return target(typed(name, type).value);
     }
 
     // A class-typed member: its declared class (when `className` is given) and its target's class must match.
     const GraphObject* instance(std::string_view name, std::string_view className = {}) const {
-        const GraphObject* target = object(name, BinaryType::SystemClass);
-        const MemberInfo& member = *info_.member(name, nullptr);
+        const auto [member, value] = typed(name, BinaryType::SystemClass);
+        const GraphObject* target = this->target(value);
         if (!className.empty() && member.className != className) {
-            fail("member '" + std::string(name) + "' is declared as '" + member.className + "'");
+            fail("member '" + std::string(name) + "' is declared as '" + std::string(member.className) + "'");
         }
         if (target && target->kind != GraphObject::Kind::Class) {
             fail("member '" + std::string(name) + "' does not hold a class instance");
         }
         if (target && !className.empty() && graph_.classOf(*target).name != className) {
-            fail("member '" + std::string(name) + "' holds a '" + graph_.classOf(*target).name + "'");
+            fail("member '" + std::string(name) + "' holds a '" + std::string(graph_.classOf(*target).name) + "'");
         }
         return target;
     }
 
-    [[noreturn]] void fail(const std::string& what) const { throw SaveFileError("'" + info_.name + "' " + what); }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw SaveFileError("'" + std::string(info_.name) + "' " + what);
+    }
 
 private:
-    const Value& typed(std::string_view name, BinaryType type) const {
+    struct Slot {
+        const MemberInfo& member;
+        const Value& value;
+    };
+
+    const GraphObject* target(const Value& value) const {
+        return value.kind == Value::Kind::Null ? nullptr : graph_.find(value.id);
+    }
+
+    Slot typed(std::string_view name, BinaryType type) const {
         std::size_t index = 0;
-        const MemberInfo* member = info_.member(name, &index);
+        const MemberInfo* member = graph_.member(info_, name, &index);
         if (!member) {
             fail("has no member '" + std::string(name) + "'");
         }
         if (member->type != type) {
             fail("member '" + std::string(name) + "' has the wrong type");
         }
-        return object_.values[index];
+        return {*member, graph_.valuesOf(object_)[index]};
     }
 
     const ObjectGraph& graph_;
@@ -139,7 +159,7 @@ PlayerData readPlayer(const ObjectGraph& graph, const GraphObject& root) {
                     "prices"});
     PlayerData player;
     if (const GraphObject* level = members.object("level", BinaryType::String)) {
-        player.level = level->text;
+        player.level.emplace(level->text);
     }
     player.resource = members.single("resource");
     player.playCounter = members.int32("playCounter");
@@ -159,8 +179,9 @@ void readPairs(const ObjectGraph& graph, const Members& dictionary, GridData& gr
         dictionary.fail("has an array of the wrong element type");
     }
     std::unordered_set<int32_t> keys;
-    grid.currentGrid.reserve(pairs->values.size());
-    for (const Value& element : pairs->values) {
+    const std::span<const Value> elements = graph.valuesOf(*pairs);
+    grid.currentGrid.reserve(elements.size());
+    for (const Value& element : elements) {
         const GraphObject* pair = element.kind == Value::Kind::Reference ? graph.find(element.id) : nullptr;
         if (!pair || pair->kind != GraphObject::Kind::Class || graph.classOf(*pair).name != Names::intPairKey) {
             dictionary.fail("has an array element that is not a pair");
@@ -227,13 +248,13 @@ std::string primitiveName(PrimitiveType type) {
 std::string typeName(const ObjectGraph& graph, const GraphObject& object) {
     switch (object.kind) {
     case GraphObject::Kind::String: return "System.String";
-    case GraphObject::Kind::Class: return graph.classOf(object).name;
+    case GraphObject::Kind::Class: return std::string(graph.classOf(object).name);
     case GraphObject::Kind::PrimitiveArray: return primitiveName(object.primitive) + "[]";
     case GraphObject::Kind::ClassArray:
         switch (object.element.type) {
         case BinaryType::Primitive: return primitiveName(object.element.primitive) + "[]";
         case BinaryType::String: return "System.String[]";
-        case BinaryType::SystemClass: return object.element.className + "[]";
+        case BinaryType::SystemClass: return std::string(object.element.className) + "[]";
         case BinaryType::PrimitiveArray: return primitiveName(object.element.primitive) + "[][]";
         }
     }
@@ -252,11 +273,32 @@ SaveFileContent interpret(const ObjectGraph& graph) {
     return {OtherRoot{typeName(graph, root)}};
 }
 
+// Each thread's reads share one parser, so a read of a file the size of ours allocates little besides
+// the record it returns.
+RecordParser& sharedParser() {
+    thread_local RecordParser parser;
+    return parser;
+}
+
+// Hands the parser back empty however the read ends: its graph refers into the bytes of this read.
+class ParserLease {
+public:
+    ParserLease() : parser_(sharedParser()) {}
+    ~ParserLease() { parser_.trim(); }
+    ParserLease(const ParserLease&) = delete;
+    ParserLease& operator=(const ParserLease&) = delete;
+    RecordParser& operator*() const { return parser_; }
+
+private:
+    RecordParser& parser_;
+};
+
 } // namespace
 
 std::optional<SaveFileContent> SaveFileReader::read(std::string_view bytes, std::string* error) {
     try {
-        return interpret(RecordParser::parse(bytes));
+        const ParserLease parser;
+        return interpret((*parser).parse(bytes));
     } catch (const SaveFileError& failure) {
         if (error) {
             *error = failure.what();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <variant>
 
 namespace Quirn::Common {
 namespace {
@@ -45,6 +46,17 @@ Bytes dictionaryRecord(int32_t id, std::vector<Member> members) {
 Bytes exampleGridStream() {
     return header() + quirnLibrary() + gridRecord(ref(3)) + dictionaryRecord(3, dictionaryMembers(1, ref(4), 3, ref(5))) +
            comparerRecord(4) + pairArray(5, {{7, 8}}, -6) + end();
+}
+
+// Int32 members "m0", "m1", ...: more than the parser compares in pairs for a repeated name.
+std::vector<Member> numberedMembers(int count) {
+    std::vector<Member> members;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "m";
+        name += std::to_string(i);
+        members.push_back(int32Member(std::move(name), i));
+    }
+    return members;
 }
 
 template <class T> std::vector<T> reversed(std::vector<T> items) { return {items.rbegin(), items.rend()}; }
@@ -232,6 +244,13 @@ TEST(SaveFileReader, RejectsWhatIsNotAValidStreamOfOurClasses) {
         deep += u8({1}) + i32(id) + i32(1);
     }
     deep += null() + end();
+    // Past the few ids kept in a flat list, and past the few members compared in pairs.
+    std::vector<std::pair<int32_t, int32_t>> manyPairs;
+    for (int32_t key = 0; key < 40; ++key) {
+        manyPairs.emplace_back(key, key);
+    }
+    std::vector<Member> manyMembers = numberedMembers(20);
+    manyMembers.push_back(int32Member("m13", 0));
 
     struct Case {
         const char* what;
@@ -259,6 +278,12 @@ TEST(SaveFileReader, RejectsWhatIsNotAValidStreamOfOurClasses) {
         {"id used twice", header() + lib + playerRecord(playerMembers(level, ref(3))) + listRecord(3, ref(5), 1, 1) +
                               exampleItems() + end(),
          "used twice"},
+        {"id used twice after many", grid(3, ref(5), pairArray(5, manyPairs, -6) + string(-40, "x")),
+         "object id -40 is used twice"},
+        {"member named twice", header() + systemClassRecord(1, "Box", {int32Member("a", 1), int32Member("b", 2), int32Member("a", 3)}) + end(),
+         "class 'Box' names a member twice"},
+        {"member named twice among many", header() + systemClassRecord(1, "Box", manyMembers) + end(),
+         "class 'Box' names a member twice"},
         {"dangling reference", header() + lib + playerRecord(playerMembers(level, ref(4))) + end(), "missing object 4"},
         {"root missing", header(8) + lib + playerRecord(playerMembers(level, ref(4))) + exampleList() + exampleItems() + end(),
          "root object 8"},
@@ -310,6 +335,8 @@ TEST(SaveFileReader, TellsAnotherRootFromACorruptFile) {
         1, "System.Version",
         {int32Member("_Major", 1), Member{"flag", 0, u8({1}), u8({1})}, Member{"amount", 0, u8({5}), lps("1.5")},
          Member{"letter", 0, u8({3}), "\xC3\xA9"}, Member{"ticks", 0, u8({9}), i32(1) + i32(0)}, stringMember("name", null())});
+    const std::vector<Member> manyMembers = numberedMembers(20);
+    const std::string otherList = "System.Collections.Generic.List`1[[System.Single, " + otherCoreLibrary + "]]";
     struct Case {
         const char* what;
         Bytes stream;
@@ -322,11 +349,67 @@ TEST(SaveFileReader, TellsAnotherRootFromACorruptFile) {
          std::string(Names::floatListKey)},
         {"a system class of primitives", header() + dateLike + end(), "System.Version"},
         {"an array", header() + singleArray(1, {1, 2}) + end(), "System.Single[]"},
+        {"a class of many members", header() + systemClassRecord(1, "Box", manyMembers) + end(), "Box"},
+        {"another runtime's list", header() + systemClassRecord(1, otherList, {int32Member("_size", 0)}) + end(),
+         std::string(Names::floatListKey)},
     };
     for (const Case& c : cases) {
         const SaveFileContent content = readOrFail(c.stream);
         ASSERT_TRUE(content.other()) << c.what;
         EXPECT_EQ(content.other()->typeName, c.typeName) << c.what;
+    }
+}
+
+// Reads share the parser's tables: nothing of one read may show in the next, whether it was refused
+// part way, was large, or is gone.
+TEST(SaveFileReader, EachReadStartsAfresh) {
+    std::vector<std::pair<int32_t, int32_t>> manyPairs;
+    for (int32_t key = 0; key < 300; ++key) {
+        manyPairs.emplace_back(key, -key);
+    }
+    const Bytes manyPairsStream = header() + quirnLibrary() + gridRecord(ref(3)) +
+                                  dictionaryRecord(3, dictionaryMembers(300, ref(4), 331, ref(5))) + comparerRecord(4) +
+                                  pairArray(5, manyPairs, -6) + end();
+    GridData manyPairsGrid;
+    manyPairsGrid.currentGrid = manyPairs;
+    manyPairsGrid.hasStorage = true;
+    manyPairsGrid.version = 300;
+    manyPairsGrid.hashSize = 331;
+    const Bytes level = string(3, "Level01");
+    struct Step {
+        const char* what;
+        Bytes stream;
+        std::variant<std::string, PlayerData, GridData> expected; // a string: part of the error
+    };
+    const Step steps[] = {
+        {"the example player", examplePlayerStream(), examplePlayer()},
+        {"a class of the last read's library", header() + playerRecord(playerMembers(level, ref(4))) + exampleList() +
+                                                   exampleItems() + end(),
+         "unknown library id 2"},
+        {"a class record reusing the last read's class", header() + u8({1}) + i32(1) + i32(1) + end(),
+         "unknown metadata id 1"},
+        {"refused part way", header() + quirnLibrary() + playerRecord(playerMembers(level, ref(4))) + exampleList(),
+         "unexpected end"},
+        {"the example player after a refusal", examplePlayerStream(), examplePlayer()},
+        {"a root from the last read", header(4) + string(1, "x") + end(), "root object 4 is missing"},
+        {"many pairs", manyPairsStream, manyPairsGrid},
+        {"the example player after a large read", examplePlayerStream(), examplePlayer()},
+    };
+    for (const Step& step : steps) {
+        std::string error;
+        std::string bytes = step.stream;
+        const auto content = SaveFileReader::read(bytes, &error);
+        bytes.assign(bytes.size(), '\0'); // what was read must not refer into the bytes
+        if (const auto* message = std::get_if<std::string>(&step.expected)) {
+            EXPECT_FALSE(content) << step.what;
+            EXPECT_NE(error.find(*message), std::string::npos) << step.what << ": " << error;
+        } else if (const auto* player = std::get_if<PlayerData>(&step.expected)) {
+            ASSERT_TRUE(content && content->player()) << step.what << ": " << error;
+            EXPECT_EQ(*content->player(), *player) << step.what;
+        } else {
+            ASSERT_TRUE(content && content->grid()) << step.what << ": " << error;
+            EXPECT_EQ(*content->grid(), std::get<GridData>(step.expected)) << step.what;
+        }
     }
 }
 
