@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGroup.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
@@ -109,6 +110,10 @@ PhysicsScene::~PhysicsScene() {
         delete state->own.object;
         state->collider->state_ = nullptr;
         state->collider->physics_ = nullptr;
+    }
+    for (auto& group : groups_) {
+        takeOutOfWorld(group->own);
+        delete group->own.object;
     }
     for (auto& body : bodies_) {
         takeOutOfWorld(body->own);
@@ -302,7 +307,9 @@ BodyState* PhysicsScene::resolveBody(const Collider& collider) const {
 }
 
 void PhysicsScene::detach(ColliderState& state) {
-    if (state.standalone) {
+    if (state.group) {
+        leaveGroup(state);
+    } else if (state.standalone) {
         takeOutOfWorld(state.own);
         if (state.body) eraseValue(state.body->triggers, &state);
         state.standalone = false;
@@ -340,9 +347,12 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
 
     if (body && solid)
         attachSolid(state, *body);
+    else if (const Transform* anchor = groupAnchor(state))
+        attachGrouped(state, groupAt(*anchor));
     else
         attachStandalone(state);
-    watches_[state.slot].skip = !state.standalone && state.onBodyObject;
+    // A group's members are watched by the group: their world poses follow its one.
+    watches_[state.slot].skip = state.group || (!state.standalone && state.onBodyObject);
 }
 
 void PhysicsScene::markSeen(const ColliderState& state) {
@@ -400,6 +410,85 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     putInWorld(own);
 }
 
+const Transform* PhysicsScene::groupAnchor(const ColliderState& state) const {
+    if (state.body || !state.collider->isTrigger()) return nullptr;
+    const int type = state.shape->shape()->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) return nullptr; // closed-form pairs
+    const Transform* parent = state.collider->transform().parent();
+    if (!parent) return nullptr;
+    const ColliderGroup* group = parent->gameObject().getComponent<ColliderGroup>();
+    return group && group->isActiveAndEnabled() ? parent : nullptr;
+}
+
+GroupState& PhysicsScene::groupAt(const Transform& anchor) {
+    for (auto& group : groups_)
+        if (group->anchor == &anchor) return *group;
+    auto made = std::make_unique<GroupState>();
+    GroupState& group = *made;
+    group.anchor = &anchor;
+    group.compound = std::make_unique<btCompoundShape>(true);
+    group.own.object = new btCollisionObject();
+    group.own.object->setUserPointer(&group.own);
+    group.own.object->setCollisionShape(group.compound.get());
+    group.own.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    group.own.object->forceActivationState(ISLAND_SLEEPING);
+    group.own.trigger = true;
+    group.own.compound = true;
+    group.builtScale = anchor.lossyScale();
+    group.seenChange = anchor.changeCount();
+    group.own.object->setWorldTransform(toBullet(worldPose(anchor)));
+    groups_.push_back(std::move(made));
+    return group;
+}
+
+void PhysicsScene::attachGrouped(ColliderState& state, GroupState& group) {
+    state.group = &group;
+    state.body = nullptr;
+    state.localPose = worldPose(*group.anchor).inverse() * standalonePose(state);
+    state.seenLocalChange = state.collider->transform().localChangeCount();
+    // Child i is collider i, as in a body's compound.
+    group.compound->addChildShape(toBullet(state.localPose), state.shape->shape());
+    std::vector<ColliderState*> members = group.own.colliders;
+    members.push_back(&state);
+    group.own.setColliders(std::move(members));
+    gatherGroupLayers(group);
+    if (!group.own.inWorld) putInWorld(group.own);
+    else refitStaticBounds(*group.own.object);
+}
+
+void PhysicsScene::leaveGroup(ColliderState& state) {
+    GroupState& group = *state.group;
+    state.group = nullptr;
+    std::vector<ColliderState*> members = group.own.colliders;
+    const auto at = std::find(members.begin(), members.end(), &state);
+    const int index = static_cast<int>(at - members.begin());
+    // Bullet fills the gap with the last child: so does the list.
+    group.compound->removeChildShapeByIndex(index);
+    *at = members.back();
+    members.pop_back();
+    group.own.setColliders(std::move(members));
+    if (group.own.colliders.empty()) {
+        takeOutOfWorld(group.own);
+        delete group.own.object;
+        std::erase_if(groups_, [&](const std::unique_ptr<GroupState>& each) { return each.get() == &group; });
+        return;
+    }
+    group.compound->recalculateLocalAabb();
+    gatherGroupLayers(group);
+    if (group.own.inWorld) refitStaticBounds(*group.own.object);
+}
+
+void PhysicsScene::gatherGroupLayers(GroupState& group) {
+    const LayerMask layers = group.own.layers, collidesWith = group.own.collidesWith;
+    group.own.layers = group.own.collidesWith = 0;
+    for (const ColliderState* member : group.own.colliders) {
+        group.own.layers |= Layers::bit(member->layer);
+        group.own.collidesWith |= member->collidesWith;
+    }
+    // The pairs it has were let in by the old layers.
+    if (layers != group.own.layers || collidesWith != group.own.collidesWith) refilter(group.own);
+}
+
 void PhysicsScene::attachSolid(ColliderState& state, BodyState& body) {
     state.onBodyObject = state.object == &body.rigidbody->gameObject();
     state.localPose = solidLocalPose(state, body);
@@ -419,6 +508,7 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     btCollisionShape* shape = emptyShape_.get();
     body.offset = Pose{};
     body.own.setColliders(body.solids);
+    body.own.compound = body.solids.size() > 1;
     if (body.solids.size() == 1) {
         shape = body.solids.front()->shape->shape();
         body.offset = body.solids.front()->localPose;
