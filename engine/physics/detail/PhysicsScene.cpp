@@ -36,6 +36,9 @@ constexpr btScalar kStaticBoundsRoom = 1.0f;
 struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsScene& scene) : scene(scene) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        // The layer rule from the proxies alone (their group and mask are the objects' layers and what
+        // they collide with): most pairs a wall of chunks finds are its own, and end here.
+        if ((proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) return false;
         const ObjectState* a = stateOf(proxy0);
         const ObjectState* b = stateOf(proxy1);
         return a && b && scene.shouldPair(*a, *b);
@@ -50,13 +53,23 @@ bool childLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
     return !first || !second || PhysicsScene::layersCollide(*first, *second);
 }
 
-// Pairs are found once per step, tree against tree, rather than by a search from the roots of both
-// trees at every move.
+// Pairs start out found once per step, tree against tree (see chooseBroadphaseSearch).
 std::unique_ptr<btDbvtBroadphase> makeBroadphase() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->m_deferedcollide = true;
     return broadphase;
 }
+
+// The pairs one refitted leaf makes with the moving set, as the broadphase's own search per move does.
+struct PairsOfLeaf final : btDbvt::ICollide {
+    PairsOfLeaf(btOverlappingPairCache& pairs, btDbvtProxy& proxy) : pairs(pairs), proxy(proxy) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other != &proxy) pairs.addOverlappingPair(&proxy, other);
+    }
+    btOverlappingPairCache& pairs;
+    btDbvtProxy& proxy;
+};
 
 template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
 
@@ -144,6 +157,7 @@ void PhysicsScene::refreshLayerMatrix() {
         gatherLayers(*body);
         refilter(body->own);
     }
+    for (auto& group : groups_) gatherGroupLayers(*group);
 }
 
 void PhysicsScene::takeLayer(ColliderState& state, int layer) {
@@ -582,11 +596,12 @@ void PhysicsScene::takeOutOfWorld(ObjectState& object) {
 
 void PhysicsScene::putInWorld(ObjectState& object) {
     if (object.inWorld || !object.object) return;
-    const int group = static_cast<int>(object.layers); // (the pair filter decides; this is for show)
+    // The pair filter reads the layer rule off these first (refilter() keeps them current).
+    const int group = static_cast<int>(object.layers), mask = static_cast<int>(object.collidesWith);
     if (object.isBodyObject)
-        world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, -1);
+        world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, mask);
     else
-        world_->addCollisionObject(object.object, group, -1);
+        world_->addCollisionObject(object.object, group, mask);
     object.inWorld = true;
     world_->updateSingleAabb(object.object);
     if (object.body && !object.hasSweepStart) awaitingSweepStart_.push_back(&object);
@@ -623,7 +638,23 @@ void PhysicsScene::refitStaticBounds(btCollisionObject& object) {
     proxy->m_aabbMin = low;
     proxy->m_aabbMax = high;
     // Pairs it has left are dropped; as in Bullet's own update, only once its leaf moved.
-    if (leafMoved) broadphase_->m_needcleanup = true;
+    if (!leafMoved) return;
+    broadphase_->m_needcleanup = true;
+    // Searching per move, nothing else would look for what it moved onto.
+    if (!broadphase_->m_deferedcollide) {
+        PairsOfLeaf pairs(*broadphase_->m_paircache, *proxy);
+        broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET].collideTV(broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root,
+                                                                     proxy->leaf->volume, pairs);
+    }
+}
+
+// Tree against tree finds every pair of the moving set in one pass, which pays when much of it moves
+// (a collapse's falling pieces); a search per moved leaf pays when few of many move (a standing wall of
+// a body's triggers, kept in the moving set). The broadphase's count of leaves it moved (halved each
+// step) tells which this step is likely to be. Both find the same pairs.
+void PhysicsScene::chooseBroadphaseSearch() {
+    const int movingLeaves = broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
+    broadphase_->m_deferedcollide = broadphase_->m_updates_done * 2 > static_cast<unsigned>(movingLeaves);
 }
 
 void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {

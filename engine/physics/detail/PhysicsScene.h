@@ -150,6 +150,7 @@ private:
     Pose bulletPose(const ObjectState& object) const;
     void setBulletPose(ObjectState& object, const Pose& pose, bool teleport);
     void refitStaticBounds(btCollisionObject& object);
+    void chooseBroadphaseSearch();
     bool scaleChanged(const ColliderState& state) const;
 
     ClosedFormTriggers closedFormTriggers_; // (outlives the dispatcher that holds its algorithms)

@@ -60,6 +60,7 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
     }
     refreshLayerMatrix();
     pollLayersAndMeshes();
+    chooseBroadphaseSearch();
     // The step brings the bounds of awake objects up to date itself.
     aabbsFollowStep_ = true;
     syncTransforms();
