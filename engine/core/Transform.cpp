@@ -42,7 +42,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 }
 
 void Transform::markChildrenDirty() {
-    for (Transform* child : children_) child->markWorldDirty();
+    for (Transform* child : children_) child->markMovedWithParent();
 }
 
 glm::vec3 Transform::position() const {

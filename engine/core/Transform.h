@@ -75,6 +75,8 @@ public:
     // Raised on every change of this transform's world pose (own or an ancestor's): lets physics and
     // rendering notice moved objects without watching every transform each frame.
     std::uint64_t changeCount() const { return changeCount_; }
+    // Raised only when this transform's own pose or its parent changes, not an ancestor's.
+    std::uint64_t localChangeCount() const { return localChangeCount_; }
 
     std::string typeName() const override { return "Transform"; }
 
@@ -82,6 +84,10 @@ private:
     // Inline: it runs on every pose write, and the unity batch of this module is past what the
     // compiler inlines across.
     void markWorldDirty() {
+        ++localChangeCount_;
+        markMovedWithParent();
+    }
+    void markMovedWithParent() {
         ++changeCount_;
         worldDirty_ = true;
         if (!children_.empty()) markChildrenDirty();
@@ -105,6 +111,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool matrixDirty_ = true; // world_ is behind the world pose
     std::uint64_t changeCount_ = 0;
+    std::uint64_t localChangeCount_ = 0;
 
     friend class GameObject;
     friend class World;

@@ -144,6 +144,7 @@ void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 targetSize, const
 
     std::size_t opaqueCount = 0;
     sortForDrawing(items_, view.cameraPosition, opaqueCount);
+    if (batching_) batcher_.combine(items_, camera.instanceId());
     backend_->setView(view);
     for (const DrawItem& item : items_) backend_->draw(item);
 }
@@ -187,6 +188,7 @@ void RenderSystem::renderFrame(glm::ivec2 targetSize) {
     for (const Camera* camera : cameras) drawCamera(*camera, targetSize, canvases);
     drawOverlay(targetSize, canvases);
     backend_->endFrame();
+    batcher_.endFrame();
 
     const int culled = stats_.culledRenderers;
     stats_ = backend_->stats();

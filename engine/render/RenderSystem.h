@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/World.h"
 #include "engine/render/CanvasSource.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/GpuBackend.h"
 #include "engine/render/RenderStats.h"
@@ -32,6 +33,9 @@ public:
     bool screenshot(const std::string& path, int scale = 1);
     std::optional<Bitmap> renderToImage(int scale = 1);
 
+    // Opaque items that share a material are drawn combined (on by default).
+    void setBatching(bool on) { batching_ = on; }
+
     // Counters of the last frame drawn (screenshots included).
     const RenderStats& stats() const { return stats_; }
     // Screen size the frame is laid out for (Input's screen size).
@@ -48,6 +52,8 @@ private:
     CanvasSource* canvasSource_ = nullptr;
     RenderStats stats_;
     std::vector<DrawItem> items_;
+    DrawBatcher batcher_;
+    bool batching_ = true;
 };
 
 } // namespace engine

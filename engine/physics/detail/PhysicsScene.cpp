@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGroup.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
@@ -35,6 +36,9 @@ constexpr btScalar kStaticBoundsRoom = 1.0f;
 struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsScene& scene) : scene(scene) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        // The layer rule from the proxies alone (their group and mask are the objects' layers and what
+        // they collide with): most pairs a wall of chunks finds are its own, and end here.
+        if ((proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) return false;
         const ObjectState* a = stateOf(proxy0);
         const ObjectState* b = stateOf(proxy1);
         return a && b && scene.shouldPair(*a, *b);
@@ -49,13 +53,23 @@ bool childLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
     return !first || !second || PhysicsScene::layersCollide(*first, *second);
 }
 
-// Pairs are found once per step, tree against tree, rather than by a search from the roots of both
-// trees at every move.
+// Pairs start out found once per step, tree against tree (see chooseBroadphaseSearch).
 std::unique_ptr<btDbvtBroadphase> makeBroadphase() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->m_deferedcollide = true;
     return broadphase;
 }
+
+// The pairs one refitted leaf makes with the moving set, as the broadphase's own search per move does.
+struct PairsOfLeaf final : btDbvt::ICollide {
+    PairsOfLeaf(btOverlappingPairCache& pairs, btDbvtProxy& proxy) : pairs(pairs), proxy(proxy) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other != &proxy) pairs.addOverlappingPair(&proxy, other);
+    }
+    btOverlappingPairCache& pairs;
+    btDbvtProxy& proxy;
+};
 
 template <class T> void eraseValue(std::vector<T*>& list, T* value) { std::erase(list, value); }
 
@@ -110,6 +124,10 @@ PhysicsScene::~PhysicsScene() {
         state->collider->state_ = nullptr;
         state->collider->physics_ = nullptr;
     }
+    for (auto& group : groups_) {
+        takeOutOfWorld(group->own);
+        delete group->own.object;
+    }
     for (auto& body : bodies_) {
         takeOutOfWorld(body->own);
         delete body->rigid;
@@ -139,6 +157,7 @@ void PhysicsScene::refreshLayerMatrix() {
         gatherLayers(*body);
         refilter(body->own);
     }
+    for (auto& group : groups_) gatherGroupLayers(*group);
 }
 
 void PhysicsScene::takeLayer(ColliderState& state, int layer) {
@@ -302,7 +321,9 @@ BodyState* PhysicsScene::resolveBody(const Collider& collider) const {
 }
 
 void PhysicsScene::detach(ColliderState& state) {
-    if (state.standalone) {
+    if (state.group) {
+        leaveGroup(state);
+    } else if (state.standalone) {
         takeOutOfWorld(state.own);
         if (state.body) eraseValue(state.body->triggers, &state);
         state.standalone = false;
@@ -340,9 +361,12 @@ void PhysicsScene::rebuildCollider(ColliderState& state) {
 
     if (body && solid)
         attachSolid(state, *body);
+    else if (const Transform* anchor = groupAnchor(state))
+        attachGrouped(state, groupAt(*anchor));
     else
         attachStandalone(state);
-    watches_[state.slot].skip = !state.standalone && state.onBodyObject;
+    // A group's members are watched by the group: their world poses follow its one.
+    watches_[state.slot].skip = state.group || (!state.standalone && state.onBodyObject);
 }
 
 void PhysicsScene::markSeen(const ColliderState& state) {
@@ -400,6 +424,85 @@ void PhysicsScene::attachStandalone(ColliderState& state) {
     putInWorld(own);
 }
 
+const Transform* PhysicsScene::groupAnchor(const ColliderState& state) const {
+    if (state.body || !state.collider->isTrigger()) return nullptr;
+    const int type = state.shape->shape()->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) return nullptr; // closed-form pairs
+    const Transform* parent = state.collider->transform().parent();
+    if (!parent) return nullptr;
+    const ColliderGroup* group = parent->gameObject().getComponent<ColliderGroup>();
+    return group && group->isActiveAndEnabled() ? parent : nullptr;
+}
+
+GroupState& PhysicsScene::groupAt(const Transform& anchor) {
+    for (auto& group : groups_)
+        if (group->anchor == &anchor) return *group;
+    auto made = std::make_unique<GroupState>();
+    GroupState& group = *made;
+    group.anchor = &anchor;
+    group.compound = std::make_unique<btCompoundShape>(true);
+    group.own.object = new btCollisionObject();
+    group.own.object->setUserPointer(&group.own);
+    group.own.object->setCollisionShape(group.compound.get());
+    group.own.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    group.own.object->forceActivationState(ISLAND_SLEEPING);
+    group.own.trigger = true;
+    group.own.compound = true;
+    group.builtScale = anchor.lossyScale();
+    group.seenChange = anchor.changeCount();
+    group.own.object->setWorldTransform(toBullet(worldPose(anchor)));
+    groups_.push_back(std::move(made));
+    return group;
+}
+
+void PhysicsScene::attachGrouped(ColliderState& state, GroupState& group) {
+    state.group = &group;
+    state.body = nullptr;
+    state.localPose = worldPose(*group.anchor).inverse() * standalonePose(state);
+    state.seenLocalChange = state.collider->transform().localChangeCount();
+    // Child i is collider i, as in a body's compound.
+    group.compound->addChildShape(toBullet(state.localPose), state.shape->shape());
+    std::vector<ColliderState*> members = group.own.colliders;
+    members.push_back(&state);
+    group.own.setColliders(std::move(members));
+    gatherGroupLayers(group);
+    if (!group.own.inWorld) putInWorld(group.own);
+    else refitStaticBounds(*group.own.object);
+}
+
+void PhysicsScene::leaveGroup(ColliderState& state) {
+    GroupState& group = *state.group;
+    state.group = nullptr;
+    std::vector<ColliderState*> members = group.own.colliders;
+    const auto at = std::find(members.begin(), members.end(), &state);
+    const int index = static_cast<int>(at - members.begin());
+    // Bullet fills the gap with the last child: so does the list.
+    group.compound->removeChildShapeByIndex(index);
+    *at = members.back();
+    members.pop_back();
+    group.own.setColliders(std::move(members));
+    if (group.own.colliders.empty()) {
+        takeOutOfWorld(group.own);
+        delete group.own.object;
+        std::erase_if(groups_, [&](const std::unique_ptr<GroupState>& each) { return each.get() == &group; });
+        return;
+    }
+    group.compound->recalculateLocalAabb();
+    gatherGroupLayers(group);
+    if (group.own.inWorld) refitStaticBounds(*group.own.object);
+}
+
+void PhysicsScene::gatherGroupLayers(GroupState& group) {
+    const LayerMask layers = group.own.layers, collidesWith = group.own.collidesWith;
+    group.own.layers = group.own.collidesWith = 0;
+    for (const ColliderState* member : group.own.colliders) {
+        group.own.layers |= Layers::bit(member->layer);
+        group.own.collidesWith |= member->collidesWith;
+    }
+    // The pairs it has were let in by the old layers.
+    if (layers != group.own.layers || collidesWith != group.own.collidesWith) refilter(group.own);
+}
+
 void PhysicsScene::attachSolid(ColliderState& state, BodyState& body) {
     state.onBodyObject = state.object == &body.rigidbody->gameObject();
     state.localPose = solidLocalPose(state, body);
@@ -419,6 +522,7 @@ void PhysicsScene::rebuildBodyShape(BodyState& body) {
     btCollisionShape* shape = emptyShape_.get();
     body.offset = Pose{};
     body.own.setColliders(body.solids);
+    body.own.compound = body.solids.size() > 1;
     if (body.solids.size() == 1) {
         shape = body.solids.front()->shape->shape();
         body.offset = body.solids.front()->localPose;
@@ -492,11 +596,12 @@ void PhysicsScene::takeOutOfWorld(ObjectState& object) {
 
 void PhysicsScene::putInWorld(ObjectState& object) {
     if (object.inWorld || !object.object) return;
-    const int group = static_cast<int>(object.layers); // (the pair filter decides; this is for show)
+    // The pair filter reads the layer rule off these first (refilter() keeps them current).
+    const int group = static_cast<int>(object.layers), mask = static_cast<int>(object.collidesWith);
     if (object.isBodyObject)
-        world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, -1);
+        world_->addRigidBody(static_cast<btRigidBody*>(object.object), group, mask);
     else
-        world_->addCollisionObject(object.object, group, -1);
+        world_->addCollisionObject(object.object, group, mask);
     object.inWorld = true;
     world_->updateSingleAabb(object.object);
     if (object.body && !object.hasSweepStart) awaitingSweepStart_.push_back(&object);
@@ -533,7 +638,23 @@ void PhysicsScene::refitStaticBounds(btCollisionObject& object) {
     proxy->m_aabbMin = low;
     proxy->m_aabbMax = high;
     // Pairs it has left are dropped; as in Bullet's own update, only once its leaf moved.
-    if (leafMoved) broadphase_->m_needcleanup = true;
+    if (!leafMoved) return;
+    broadphase_->m_needcleanup = true;
+    // Searching per move, nothing else would look for what it moved onto.
+    if (!broadphase_->m_deferedcollide) {
+        PairsOfLeaf pairs(*broadphase_->m_paircache, *proxy);
+        broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET].collideTV(broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root,
+                                                                     proxy->leaf->volume, pairs);
+    }
+}
+
+// Tree against tree finds every pair of the moving set in one pass, which pays when much of it moves
+// (a collapse's falling pieces); a search per moved leaf pays when few of many move (a standing wall of
+// a body's triggers, kept in the moving set). The broadphase's count of leaves it moved (halved each
+// step) tells which this step is likely to be. Both find the same pairs.
+void PhysicsScene::chooseBroadphaseSearch() {
+    const int movingLeaves = broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
+    broadphase_->m_deferedcollide = broadphase_->m_updates_done * 2 > static_cast<unsigned>(movingLeaves);
 }
 
 void PhysicsScene::setBulletPose(ObjectState& object, const Pose& pose, bool teleport) {

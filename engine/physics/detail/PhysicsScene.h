@@ -69,6 +69,7 @@ public:
     void setTeleportDistance(float distance) { teleportDistance_ = distance; }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t groupCount() const { return groups_.size(); }
 
     // Queries (the caller syncs first).
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
@@ -105,6 +106,13 @@ private:
     void rebuildCollider(ColliderState& state);
     void detach(ColliderState& state);
     void attachStandalone(ColliderState& state);
+    // Groups: a static trigger on a child of an enabled ColliderGroup's object rides in its compound.
+    const Transform* groupAnchor(const ColliderState& state) const;
+    GroupState& groupAt(const Transform& anchor);
+    void attachGrouped(ColliderState& state, GroupState& group);
+    void leaveGroup(ColliderState& state);
+    void gatherGroupLayers(GroupState& group);
+    void syncGroup(GroupState& group);
     void attachSolid(ColliderState& state, BodyState& body);
     void rebuildBodyShape(BodyState& body);
     void markShapeDirty(BodyState& body);
@@ -142,6 +150,7 @@ private:
     Pose bulletPose(const ObjectState& object) const;
     void setBulletPose(ObjectState& object, const Pose& pose, bool teleport);
     void refitStaticBounds(btCollisionObject& object);
+    void chooseBroadphaseSearch();
     bool scaleChanged(const ColliderState& state) const;
 
     ClosedFormTriggers closedFormTriggers_; // (outlives the dispatcher that holds its algorithms)
@@ -168,6 +177,7 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<Watch> watches_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<GroupState>> groups_; // in the order they were made
     std::unordered_map<const GameObject*, BodyState*> bodyByObject_;
     std::vector<ColliderState*> dirty_;
     std::vector<BodyState*> dirtyBodies_;

@@ -255,10 +255,9 @@ std::vector<Collider*> PhysicsScene::overlap(const QueryShape& query, LayerMask 
     std::vector<const ColliderState*> found;
     for (const ObjectState* object : candidates.found) {
         const Pose objectPose = bulletPose(*object);
-        const bool compound = object->colliders.size() > 1;
         for (const ColliderState* collider : object->colliders) {
             if (!inMask(*collider, mask)) continue;
-            const Pose pose = compound ? objectPose * collider->localPose : objectPose;
+            const Pose pose = object->compound ? objectPose * collider->localPose : objectPose;
             if (!shapeOverlaps(query, *collider->shape, pose)) continue;
             found.push_back(collider);
             if (firstOnly) return {collider->collider};

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace engine::detail {
 namespace {
@@ -59,6 +60,7 @@ void PhysicsScene::step(float stepSeconds, float alpha, std::uint64_t componentA
     }
     refreshLayerMatrix();
     pollLayersAndMeshes();
+    chooseBroadphaseSearch();
     // The step brings the bounds of awake objects up to date itself.
     aabbsFollowStep_ = true;
     syncTransforms();
@@ -93,7 +95,9 @@ void PhysicsScene::pollLayersAndMeshes() {
         if (state.dirty) continue;
         if (layer != state.layer) {
             takeLayer(state, layer);
-            if (state.standalone) {
+            if (state.group) {
+                gatherGroupLayers(*state.group);
+            } else if (state.standalone) {
                 refilter(state.own);
             } else if (state.body) {
                 gatherLayers(*state.body);
@@ -111,6 +115,7 @@ void PhysicsScene::syncTransforms() {
         if (watch.skip || watch.transform->changeCount() == watch.seen) continue;
         colliderMoved(*colliders_[slot]);
     }
+    for (std::size_t i = 0; i < groups_.size(); ++i) syncGroup(*groups_[i]);
     for (auto& body : bodies_)
         if (body->transform->changeCount() != body->seenChange) bodyMoved(*body);
     processDirty();
@@ -121,8 +126,8 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
     markSeen(state);
     if (transform.parent() != state.seenParent) {
         state.seenParent = transform.parent();
-        if (resolveBody(*state.collider) != state.body) {
-            markDirty(state); // re-parented under (or out of) a body
+        if (resolveBody(*state.collider) != state.body || groupAnchor(state)) {
+            markDirty(state); // re-parented under (or out of) a body, or into a group
             return;
         }
     }
@@ -140,6 +145,39 @@ void PhysicsScene::colliderMoved(ColliderState& state) {
     if (local.nearlyEquals(state.localPose)) return;
     state.localPose = local;
     markShapeDirty(*state.body);
+}
+
+void PhysicsScene::syncGroup(GroupState& group) {
+    // A member's own moves are rare (a limb carries its pieces still): each is only asked whether it
+    // has any, and the group is placed once for all of them.
+    bool reshaped = false;
+    std::optional<Pose> anchorPose;
+    const std::vector<ColliderState*>& members = group.own.colliders;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        ColliderState& member = *members[i];
+        const Transform& transform = member.collider->transform();
+        if (transform.localChangeCount() == member.seenLocalChange || member.dirty) continue;
+        member.seenLocalChange = transform.localChangeCount();
+        if (transform.parent() != group.anchor || scaleChanged(member)) {
+            markDirty(member); // out of the group, or a shape to rebuild
+            continue;
+        }
+        if (!anchorPose) anchorPose = worldPose(*group.anchor);
+        const Pose local = anchorPose->inverse() * standalonePose(member);
+        if (local.nearlyEquals(member.localPose)) continue;
+        member.localPose = local;
+        group.compound->updateChildTransform(static_cast<int>(i), toBullet(local), false);
+        reshaped = true;
+    }
+    if (reshaped) group.compound->recalculateLocalAabb();
+    if (group.anchor->changeCount() == group.seenChange && !reshaped) return;
+    group.seenChange = group.anchor->changeCount();
+    if (glm::any(glm::greaterThan(glm::abs(group.anchor->lossyScale() - group.builtScale), glm::vec3(1e-6f)))) {
+        for (ColliderState* member : members) markDirty(*member); // every shape is built at the old scale
+        group.builtScale = group.anchor->lossyScale();
+        return;
+    }
+    setBulletPose(group.own, anchorPose ? *anchorPose : worldPose(*group.anchor), false);
 }
 
 Pose PhysicsScene::placeStandalone(ColliderState& state) {

@@ -26,6 +26,7 @@ namespace engine::detail {
 
 struct BodyState;
 struct ColliderState;
+struct GroupState;
 
 // One object in the Bullet world: a static or trigger collider on its own, or a body carrying its
 // solid colliders. Bullet's user pointer on the object leads back here.
@@ -40,6 +41,7 @@ struct ObjectState {
     LayerMask collidesWith = 0;
     bool trigger = false;
     bool isBodyObject = false; // the body's own rigid body (not one of its triggers)
+    bool compound = false;     // its colliders sit at their localPose on it (a body's compound, a group)
     bool inWorld = false;
     bool moved = false; // since its sweep last started
     // Where the next sweep starts: the pose at the end of the last step, or where a teleport put it.
@@ -64,6 +66,8 @@ struct ColliderState {
     bool dirty = false;
     bool standalone = false;     // carried by `own` (static collider or a body's trigger)
     bool onBodyObject = false;   // on the same object as its body
+    GroupState* group = nullptr; // a child of the group's compound (at localPose) instead of `own`
+    std::uint64_t seenLocalChange = 0; // its transform's localChangeCount as the group placed it
     ObjectState own;
     std::size_t slot = 0;        // index in the scene's list of colliders
     // The contact hooks a component of its receivers may hear (ContactHook bits), as last asked.
@@ -106,6 +110,16 @@ struct BodyState {
 
     bool kinematic() const;
     bool interpolated() const;
+};
+
+// The static triggers on the children of a ColliderGroup's object: children of one static compound
+// placed at that object's pose, so a moving limb costs one placement a step however many it carries.
+struct GroupState {
+    const Transform* anchor = nullptr;
+    ObjectState own; // colliders by compound child index
+    std::unique_ptr<btCompoundShape> compound;
+    glm::vec3 builtScale{1.0f}; // the anchor's, which the children's shapes were built at
+    std::uint64_t seenChange = ~0ull;
 };
 
 // The state a Bullet object (or its broadphase proxy) belongs to; null for objects that are not ours.

@@ -21,6 +21,7 @@
 #include "engine/fracture/AnchorZone.h"
 #include "engine/fracture/FractureRoot.h"
 #include "engine/geometry/MeshFilter.h"
+#include "engine/physics/ColliderGroup.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -221,6 +222,8 @@ void VoxelizedMesh::AttachLimbs(engine::GameObject& root) {
             if ((gatherer = child->gameObject().getComponentInChildren<RotationParent>(true))) break;
         if (!gatherer) continue; // stays as it was, not enabled
         gatherer->SetParent();
+        // The limb's chunks move as one compound with it rather than each on its own.
+        if (!gatherer->gameObject().getComponent<engine::ColliderGroup>()) gatherer->gameObject().addComponent<engine::ColliderGroup>();
         limb->setEnabled(true);
     }
 }

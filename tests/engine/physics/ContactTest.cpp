@@ -507,3 +507,20 @@ TEST_F(PhysicsFixture, AReceiverThatRemovesAnEarlierComponentDoesNotSilenceTheNe
     steps(1);
     EXPECT_EQ(log, (Lines{"gate trigger-enter shot"}));
 }
+
+// A static collider moved by hand onto a standing body's trigger meets it, whether the broadphase
+// finds this step's pairs tree against tree or by a search per moved leaf (few of many leaves move).
+TEST_F(PhysicsFixture, AStaticMovedByHandOntoAStandingBodysTriggerMeetsIt) {
+    GameObject& wall = object("wall");
+    body(wall, true, false);
+    for (int i = 0; i < 40; ++i) {
+        GameObject& piece = box("piece" + std::to_string(i), {static_cast<float>(i) * 2.0f, 0, 0}, glm::vec3(1.0f), true);
+        piece.transform().setParent(&wall.transform());
+    }
+    GameObject& post = box("post", {0, 10, 0}, glm::vec3(1.0f));
+    record(post);
+    steps(30); // the wall stands: its leaves stay put
+    post.transform().setPosition({20, 0, 0});
+    steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"post trigger-enter piece10"}));
+}

@@ -107,6 +107,7 @@ TEST_F(RenderSystemTest, CullingMaskSelectsLayersAndDisabledRenderersAreSkipped)
 }
 
 TEST_F(RenderSystemTest, CamerasDrawByDepthAndTransparentObjectsBackToFrontAfterOpaque) {
+    system_->setBatching(false); // the order of the items themselves, before alike neighbours join
     Camera& late = addCamera(5);
     late.clearFlags = CameraClear::DepthOnly;
     addCamera(-1);
@@ -129,6 +130,7 @@ TEST_F(RenderSystemTest, CamerasDrawByDepthAndTransparentObjectsBackToFrontAfter
 
 // Coplanar opaque surfaces show whichever draws first: the order must not follow the heap.
 TEST_F(RenderSystemTest, OpaqueMaterialsDrawInTheOrderTheyWereMadeWhereverTheyLive) {
+    system_->setBatching(false);
     addCamera();
     {
         // Materials made where just-freed ones lived: the heap hands out the last freed first, so
