@@ -15,16 +15,6 @@ using namespace engine::testing;
 
 namespace {
 
-std::shared_ptr<Mesh> hullCube(float half) {
-    auto mesh = std::make_shared<Mesh>("cube");
-    for (int corner = 0; corner < 8; ++corner)
-        mesh->vertices.push_back({(corner & 1) ? half : -half, (corner & 2) ? half : -half, (corner & 4) ? half : -half});
-    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    mesh->markChanged();
-    return mesh;
-}
-
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 class ColliderGroupTest : public PhysicsFixture {
@@ -40,7 +30,7 @@ protected:
             chunk.transform().setParent(&limb->transform(), false);
             chunk.transform().setLocalPosition({2.0f * static_cast<float>(i), 0, 0});
             chunk.transform().setLocalRotation(yaw(10.0f * static_cast<float>(i)));
-            chunk.addComponent<MeshCollider>(hullCube(0.5f), true).setTrigger(true);
+            chunk.addComponent<MeshCollider>(cubeMesh(0.5f), true).setTrigger(true);
             chunks.push_back(&chunk);
         }
         if (grouped) limb->addComponent<ColliderGroup>();

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,6 +40,17 @@ private:
     }
     std::vector<std::string>* log_;
 };
+
+// A closed cube of `half` around the origin, for mesh colliders.
+inline std::shared_ptr<Mesh> cubeMesh(float half) {
+    auto mesh = std::make_shared<Mesh>("cube");
+    for (int corner = 0; corner < 8; ++corner)
+        mesh->vertices.push_back({(corner & 1) ? half : -half, (corner & 2) ? half : -half, (corner & 4) ? half : -half});
+    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    mesh->markChanged();
+    return mesh;
+}
 
 // A world stepped one physics step (0.02 s) per frame.
 class PhysicsFixture : public ::testing::Test {

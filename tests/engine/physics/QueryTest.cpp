@@ -9,16 +9,6 @@ using namespace engine::testing;
 
 namespace {
 
-std::shared_ptr<Mesh> cubeMesh(float half) {
-    auto mesh = std::make_shared<Mesh>("cube");
-    for (int corner = 0; corner < 8; ++corner)
-        mesh->vertices.push_back({(corner & 1) ? half : -half, (corner & 2) ? half : -half, (corner & 4) ? half : -half});
-    mesh->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                     2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    mesh->markChanged();
-    return mesh;
-}
-
 std::vector<std::string> names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> out;
     for (const Collider* collider : colliders) out.push_back(collider->gameObject().name());
