@@ -1,6 +1,6 @@
 // The fight's extras as a player sees them: the multiplier ring in the scope, a shot through it and its
 // damage number, the booster buttons beside the scope, a shield wall shot half away (within the monster's
-// draw budget), and the two newest monsters whole. WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
+// draw budget); every monster whole is MonsterScreenshot's. WAKEFIRE_KEEP_SCREENSHOTS=<folder> keeps the PNGs.
 #include "FightSceneFixture.h"
 
 #include "LevelEnd/Boosters/ExtraPower.h"
